@@ -1,0 +1,198 @@
+#include "app/procedural/SpriteBuilder.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+// A tiny coverage rasteriser: each shape is an inside test evaluated at 4x4 samples per pixel
+// and composited "over" what is already there. Sprites are small, so this costs nothing.
+class Canvas {
+public:
+    Canvas(int width, int height) {
+        image_.width = width;
+        image_.height = height;
+        image_.channels = 4;
+        image_.pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    }
+
+    template <typename Inside>
+    void fill(const glm::vec4& color, Inside inside) {
+        constexpr int kSub = 4;
+        for (int y = 0; y < image_.height; ++y) {
+            for (int x = 0; x < image_.width; ++x) {
+                int hits = 0;
+                for (int j = 0; j < kSub; ++j) {
+                    for (int i = 0; i < kSub; ++i) {
+                        glm::vec2 p(x + (i + 0.5f) / kSub, y + (j + 0.5f) / kSub);
+                        if (inside(p)) ++hits;
+                    }
+                }
+                if (hits > 0) blend(x, y, color, color.w * static_cast<float>(hits) / (kSub * kSub));
+            }
+        }
+    }
+
+    engine::ImageData take() { return std::move(image_); }
+
+private:
+    void blend(int x, int y, const glm::vec4& color, float alpha) {
+        std::uint8_t* px = image_.at(x, y);
+        float dstA = px[3] / 255.0f;
+        float outA = alpha + dstA * (1.0f - alpha);
+        for (int c = 0; c < 3; ++c) {
+            float dst = px[c] / 255.0f;
+            float out = (color[c] * alpha + dst * dstA * (1.0f - alpha)) / outA;
+            px[c] = static_cast<std::uint8_t>(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f));
+        }
+        px[3] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
+    }
+
+    engine::ImageData image_;
+};
+
+auto Circle(glm::vec2 c, float r) {
+    return [=](glm::vec2 p) { return glm::dot(p - c, p - c) <= r * r; };
+}
+
+auto Ring(glm::vec2 c, float inner, float outer) {
+    return [=](glm::vec2 p) {
+        float d2 = glm::dot(p - c, p - c);
+        return d2 <= outer * outer && d2 >= inner * inner;
+    };
+}
+
+// Distance from p to segment ab within r: the rounded bars of the digits and the lock shackle.
+auto Capsule(glm::vec2 a, glm::vec2 b, float r) {
+    return [=](glm::vec2 p) {
+        glm::vec2 ab = b - a;
+        float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+        glm::vec2 d = p - (a + ab * t);
+        return glm::dot(d, d) <= r * r;
+    };
+}
+
+auto RoundRect(glm::vec2 lo, glm::vec2 hi, float r) {
+    return [=](glm::vec2 p) {
+        glm::vec2 q = glm::clamp(p, lo + r, hi - r);
+        return glm::dot(p - q, p - q) <= r * r;
+    };
+}
+
+// Even-odd polygon test; shapes here are convex, but nothing relies on it.
+auto Polygon(std::vector<glm::vec2> pts) {
+    return [pts = std::move(pts)](glm::vec2 p) {
+        bool inside = false;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            const glm::vec2& a = pts[i];
+            const glm::vec2& b = pts[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        }
+        return inside;
+    };
+}
+
+std::vector<glm::vec2> Star(glm::vec2 c, float outer, float inner, int points) {
+    std::vector<glm::vec2> pts;
+    for (int k = 0; k < points * 2; ++k) {
+        float a = -1.5707963f + 3.14159265f * static_cast<float>(k) / static_cast<float>(points);
+        float r = (k % 2 == 0) ? outer : inner;
+        pts.emplace_back(c.x + std::cos(a) * r, c.y + std::sin(a) * r);
+    }
+    return pts;
+}
+
+glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+
+}  // namespace
+
+engine::ImageData BuildDigitSprite(int d) {
+    // Segment bits a b c d e f g (top, top right, bottom right, bottom, bottom left, top left, middle).
+    static constexpr std::array<std::uint8_t, 10> kSegments = {
+        0b1111110, 0b0110000, 0b1101101, 0b1111001, 0b0110011,
+        0b1011011, 0b1011111, 0b1110000, 0b1111111, 0b1111011,
+    };
+    const float left = 15.0f, right = 49.0f, top = 13.0f, mid = 48.0f, bottom = 83.0f;
+    const float gap = 5.0f, radius = 5.5f;
+    const std::array<std::array<glm::vec2, 2>, 7> ends = {{
+        {{{left + gap, top}, {right - gap, top}}},
+        {{{right, top + gap}, {right, mid - gap}}},
+        {{{right, mid + gap}, {right, bottom - gap}}},
+        {{{left + gap, bottom}, {right - gap, bottom}}},
+        {{{left, mid + gap}, {left, bottom - gap}}},
+        {{{left, top + gap}, {left, mid - gap}}},
+        {{{left + gap, mid}, {right - gap, mid}}},
+    }};
+    std::uint8_t bits = (d >= 0 && d <= 9) ? kSegments[static_cast<size_t>(d)] : 0b0000001;
+    std::vector<std::array<glm::vec2, 2>> lit;
+    for (int s = 0; s < 7; ++s) {
+        if (bits & (1u << (6 - s))) lit.push_back(ends[static_cast<size_t>(s)]);
+    }
+    Canvas canvas(kDigitSpriteWidth, kDigitSpriteHeight);
+    canvas.fill(glm::vec4(1.0f), [&](glm::vec2 p) {
+        for (const auto& seg : lit) {
+            if (Capsule(seg[0], seg[1], radius)(p)) return true;
+        }
+        return false;
+    });
+    return canvas.take();
+}
+
+engine::ImageData BuildCoinSprite() {
+    Canvas canvas(kIconSpriteSize, kIconSpriteSize);
+    glm::vec2 c(32, 32);
+    canvas.fill(Rgb(176, 120, 18), Circle(c, 29));
+    canvas.fill(Rgb(246, 196, 48), Circle(c, 25));
+    canvas.fill(Rgb(214, 158, 30), Ring(c, 19, 21));
+    canvas.fill(Rgb(196, 138, 22), Polygon(Star(c, 14, 6, 5)));
+    canvas.fill(Rgb(255, 255, 255, 0.55f), [](glm::vec2 p) {  // shine
+        glm::vec2 q = (p - glm::vec2(22, 18)) / glm::vec2(7, 4);
+        return glm::dot(q, q) <= 1.0f;
+    });
+    return canvas.take();
+}
+
+engine::ImageData BuildRubySprite() {
+    Canvas canvas(kIconSpriteSize, kIconSpriteSize);
+    // A hexagonal cut with a lighter table and dark lower facets.
+    canvas.fill(Rgb(128, 10, 34), Polygon({{32, 4}, {57, 18}, {57, 46}, {32, 60}, {7, 46}, {7, 18}}));
+    canvas.fill(Rgb(214, 28, 58), Polygon({{32, 10}, {51, 21}, {51, 43}, {32, 54}, {13, 43}, {13, 21}}));
+    canvas.fill(Rgb(246, 92, 118), Polygon({{32, 16}, {44, 24}, {44, 38}, {32, 46}, {20, 38}, {20, 24}}));
+    canvas.fill(Rgb(170, 16, 44), Polygon({{20, 38}, {32, 46}, {44, 38}, {32, 54}}));
+    canvas.fill(Rgb(255, 255, 255, 0.7f), Polygon({{24, 22}, {30, 18}, {28, 28}}));
+    return canvas.take();
+}
+
+engine::ImageData BuildDiamondSprite() {
+    Canvas canvas(kIconSpriteSize, kIconSpriteSize);
+    // Brilliant cut seen from the side: a crown band over a pointed pavilion.
+    canvas.fill(Rgb(60, 150, 220), Polygon({{16, 10}, {48, 10}, {61, 24}, {32, 59}, {3, 24}}));
+    canvas.fill(Rgb(150, 222, 255), Polygon({{16, 10}, {48, 10}, {61, 24}, {3, 24}}));
+    canvas.fill(Rgb(210, 245, 255), Polygon({{24, 10}, {40, 10}, {44, 24}, {20, 24}}));
+    canvas.fill(Rgb(96, 186, 240), Polygon({{20, 24}, {44, 24}, {32, 59}}));
+    canvas.fill(Rgb(255, 255, 255, 0.8f), Polygon({{18, 13}, {23, 13}, {16, 21}, {11, 21}}));
+    return canvas.take();
+}
+
+engine::ImageData BuildLockSprite() {
+    Canvas canvas(kIconSpriteSize, kIconSpriteSize);
+    glm::vec2 shackle(32, 24);
+    canvas.fill(Rgb(150, 154, 162), [&](glm::vec2 p) {
+        bool arc = p.y <= shackle.y && Ring(shackle, 10, 16)(p);
+        bool legs = p.y > shackle.y && p.y < 34 && ((p.x >= 16 && p.x <= 22) || (p.x >= 42 && p.x <= 48));
+        return arc || legs;
+    });
+    canvas.fill(Rgb(198, 146, 26), RoundRect({9, 30}, {55, 60}, 6));
+    canvas.fill(Rgb(240, 190, 60), RoundRect({13, 33}, {51, 41}, 3));
+    canvas.fill(Rgb(60, 40, 10), Circle({32, 44}, 4.5f));
+    canvas.fill(Rgb(60, 40, 10), Polygon({{29.5f, 45}, {34.5f, 45}, {36, 54}, {28, 54}}));
+    return canvas.take();
+}
+
+}  // namespace app

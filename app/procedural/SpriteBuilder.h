@@ -1,0 +1,22 @@
+#pragma once
+// Procedural RGBA sprites: HUD digits and the menu icons.
+#include <cstddef>  // ImageData.h uses size_t without including it
+
+#include "engine/render/ImageData.h"
+
+namespace app {
+
+// 64x96, a white seven-segment glyph on a transparent background; d is 0..9 (others give a dash).
+engine::ImageData BuildDigitSprite(int d);
+
+// 64x64 icons, transparent around the shape.
+engine::ImageData BuildCoinSprite();
+engine::ImageData BuildRubySprite();
+engine::ImageData BuildDiamondSprite();
+engine::ImageData BuildLockSprite();
+
+inline constexpr int kDigitSpriteWidth = 64;
+inline constexpr int kDigitSpriteHeight = 96;
+inline constexpr int kIconSpriteSize = 64;
+
+}  // namespace app

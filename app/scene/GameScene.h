@@ -1,0 +1,49 @@
+#pragma once
+// The one scene of the game, assembled from the content tables: cameras, the road
+// pools, car templates, effects, the run's display, and the controllers.
+#include "app/content/ContentTables.h"
+#include "app/scene/SceneAssets.h"
+
+#include <memory>
+
+namespace engine {
+class Engine;
+class GameObject;
+class Camera;
+class Canvas;
+}  // namespace engine
+
+class MainCamera;
+class FishObject;
+class Sound_Control;
+class Data;
+class UI_Control;
+class Game_Continue_Menu;
+
+namespace app {
+
+struct GameScene {
+    MainCamera* mainCamera = nullptr;
+    FishObject* fishObject = nullptr;
+    Sound_Control* sound = nullptr;
+    Data* data = nullptr;
+    UI_Control* ui = nullptr;
+    Game_Continue_Menu* continueMenu = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::Camera* uiCamera = nullptr;
+    engine::Canvas* canvas = nullptr;
+    std::shared_ptr<const SceneAssets> assets;
+};
+
+// The content folder's tables, loaded once per process.
+const ContentTables& SharedContent();
+
+// Builds the scene into the engine. Components start with the engine's next frame
+// (or Engine::RunPendingStarts), which runs the game's start-up.
+GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content);
+
+// Sets a level up and starts it, as the start menu's go button and the tap on the
+// tap-to-drive panel do (the menus come later; this is their effect on the run).
+void GoAndStart(GameScene& scene, int level, bool reGame = false);
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// Models, sprites and sounds generated from the content tables. They are made once
+// per process and shared, so every scene (and every test fixture) reuses them.
+#include "app/content/ContentTables.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+
+#include <memory>
+#include <vector>
+
+namespace app {
+
+struct RoadPieceAssets {
+    engine::MeshPtr surface;
+    engine::MeshPtr blocks;
+};
+
+struct SceneAssets {
+    std::vector<engine::MeshPtr> carMeshes;  // index = level
+    std::vector<RoadPieceAssets> linePieces;
+    std::vector<RoadPieceAssets> crossPieces;
+    engine::MeshPtr ground;
+    std::vector<engine::SpritePtr> digits;  // "0" to "9"
+    engine::SpritePtr coin, ruby, diamond, lock;
+    engine::AudioClipPtr engineLoop, skid0, skid1, crash, chirp0, chirp1, reward, accelerator, button, music,
+        speedDown, parkingSpace, egg;
+};
+
+// Generates the assets for these tables the first time, then returns the same set.
+std::shared_ptr<const SceneAssets> SharedSceneAssets(const ContentTables& content);
+
+}  // namespace app

@@ -1,0 +1,93 @@
+#include "app/session/GameSession.h"
+
+#include "data/Data.h"
+#include "engine/core/Engine.h"
+#include "pools/FishObject.h"
+#include "run/MainCamera.h"
+#include "ui/Game_Continue_Menu.h"
+#include "ui/UI_Control.h"
+
+namespace app {
+
+namespace {
+constexpr std::int64_t kPreviewFrames = 500;
+}
+
+GameSession::GameSession(engine::Engine& engine, GameScene& scene, const Options& options, std::FILE* summaryOut)
+    : engine_(engine), scene_(scene), options_(options), summaryOut_(summaryOut) {
+    frameLimit_ = options.frames;
+    runLimit_ = options.runs;
+    if (options.headless && !frameLimit_ && !runLimit_) {
+        // A headless run always ends by itself.
+        if (options.level || options.autoplay) runLimit_ = 1;
+        else frameLimit_ = kPreviewFrames;
+    }
+    if (options.autoplay) bot_.emplace(engine, *scene.mainCamera, *scene.fishObject);
+    if (options.trace) trace_ = std::make_unique<TraceWriter>(*options.trace);
+    summaries_.reserve(runLimit_ ? static_cast<size_t>(*runLimit_) : 64);
+}
+
+void GameSession::StartLevel(int level) {
+    GoAndStart(scene_, level);
+    runStartFrame_ = engine_.frameCount();
+}
+
+void GameSession::StartUp() {
+    for (const auto& [frame, x] : options_.taps)
+        engine_.script().ScheduleTap(frame - 1, glm::vec2(x, engine_.screenHeight() * 0.5f));
+    engine_.RunPendingStarts();
+    if (options_.level) {
+        Data::GameOn = true;  // as if the splash had been tapped on the way to the start menu
+        StartLevel(*options_.level);
+    }
+    if (trace_) trace_->Write(0, *scene_.mainCamera, *scene_.fishObject, *scene_.camera);
+    seenEndedRuns_ = scene_.continueMenu->endedRuns;
+}
+
+void GameSession::OnRunEnded() {
+    RunSummary s;
+    s.level = MainCamera::game_Level;
+    s.success = MainCamera::GameCarSuccess_Bool;
+    s.distance = MainCamera::running_Distance;
+    s.goal = MainCamera::goal_Target_Z_Distance;
+    s.frames = engine_.frameCount() - runStartFrame_;
+    summaries_.push_back(s);
+    if (runLimit_ && summaryOut_) {
+        std::fprintf(summaryOut_, "run %zu: level %d %s distance %d goal %d frames %lld\n", summaries_.size(), s.level,
+                     s.success ? "success" : "crash", s.distance, s.goal, static_cast<long long>(s.frames));
+        std::fflush(summaryOut_);
+    }
+    if (runLimit_ && static_cast<int>(summaries_.size()) >= *runLimit_) {
+        finished_ = true;
+        return;
+    }
+    // The next run: the next level after a success, the same level after a crash.
+    if (bot_ || runLimit_) StartLevel(s.success ? std::min(s.level + 1, 89) : s.level);
+}
+
+bool GameSession::Frame() {
+    if (finished_) return false;
+    if (bot_) bot_->Decide();
+    const bool last = (frameLimit_ && engine_.frameCount() + 1 >= *frameLimit_);
+    if (last && screenshotWriter && options_.screenshot) screenshotWriter(*options_.screenshot);
+    engine_.Step();
+    if (trace_) trace_->Write(engine_.frameCount(), *scene_.mainCamera, *scene_.fishObject, *scene_.camera);
+    if (scene_.continueMenu->endedRuns != seenEndedRuns_) {
+        seenEndedRuns_ = scene_.continueMenu->endedRuns;
+        OnRunEnded();
+    }
+    if (last || engine_.quitRequested()) finished_ = true;
+    if (finished_ && !last && screenshotWriter && options_.screenshot) {
+        // Ended by the run count or a quit: capture one more frame as it stands.
+        screenshotWriter(*options_.screenshot);
+        engine_.Step();
+    }
+    return !finished_;
+}
+
+void GameSession::RunToEnd() {
+    while (Frame()) {
+    }
+}
+
+}  // namespace app

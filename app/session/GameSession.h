@@ -1,0 +1,68 @@
+#pragma once
+// Runs the game as the command line asks: start-up, the level to start, the bot,
+// back-to-back runs with their summary lines, the trace and the frame limit.
+#include "app/cli/Options.h"
+#include "app/scene/GameScene.h"
+#include "app/session/AutoplayBot.h"
+#include "app/session/TraceWriter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct RunSummary {
+    int level = 0;
+    bool success = false;
+    int distance = 0;
+    int goal = 0;
+    std::int64_t frames = 0;
+};
+
+class GameSession {
+public:
+    // The scene must already be built in `engine`.
+    GameSession(engine::Engine& engine, GameScene& scene, const Options& options, std::FILE* summaryOut = stdout);
+
+    // Start-up (every component's Start), then the level of --level, then the first trace line.
+    void StartUp();
+    // Frames until the limit, the run count, or a quit.
+    void RunToEnd();
+    // One frame with everything the session does around it. False once the session is over.
+    bool Frame();
+
+    // Sets a level up and starts it, as the start menu's go button and the start tap do.
+    void StartLevel(int level);
+
+    const std::vector<RunSummary>& summaries() const { return summaries_; }
+    bool finished() const { return finished_; }
+
+    // Called with the path after the last frame, in a window, to write the screenshot.
+    std::function<void(const std::string&)> screenshotWriter;
+
+private:
+    void OnRunEnded();
+
+    engine::Engine& engine_;
+    GameScene& scene_;
+    Options options_;
+    std::FILE* summaryOut_;
+    std::optional<AutoplayBot> bot_;
+    std::unique_ptr<TraceWriter> trace_;
+    std::vector<RunSummary> summaries_;
+    int seenEndedRuns_ = 0;
+    std::int64_t runStartFrame_ = 0;
+    std::optional<std::int64_t> frameLimit_;
+    std::optional<int> runLimit_;
+    bool finished_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+// What differs between the headless run and a real window: the source of input
+// events and frame times, and the drawing of the frame.
+namespace engine {
+
+class Engine;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Feeds this frame's input events into engine.input() (after Input::BeginFrame).
+    virtual void PollEvents(Engine& engine) = 0;
+    // Draws the scene; called after the late step.
+    virtual void Render(Engine& engine) = 0;
+    // Duration of the frame that just ended, in seconds (may wait to hold the target rate).
+    virtual float EndFrame(Engine& engine) = 0;
+    virtual bool headless() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,399 @@
+#include "engine/core/Engine.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/EventSystem.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Component and GameObject pieces that need the engine.
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled && owner_ && owner_->activeInHierarchy(); }
+
+void Component::Invoke(std::string_view operation, float seconds) {
+    const Operation* op = FindOperation(Operations(), operation);
+    if (!op) throw std::invalid_argument("no operation named '" + std::string(operation) + "' on this component");
+    owner_->engine().ScheduleInvoke(*this, *op, seconds);
+}
+
+void Component::CancelInvoke() { owner_->engine().CancelInvokes(*this); }
+
+bool Component::IsInvoking() const { return owner_->engine().HasInvokes(*this); }
+
+GameObject::GameObject(Engine& engine, std::string n, bool asset)
+    : name(std::move(n)), engine_(&engine), transform_(*this), asset_(asset) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent_ == parent) return;
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    ++transform_.version_;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (!asset_) engine_->Register(ref);
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1.0f), localScale_);
+    if (const Transform* p = parent()) return p->localToWorld() * m;
+    return m;
+}
+
+glm::vec3 Transform::position() const {
+    if (const Transform* p = parent()) return glm::vec3(p->localToWorld() * glm::vec4(localPosition_, 1.0f));
+    return localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+    if (const Transform* p = parent()) return p->rotation() * localRotation_;
+    return localRotation_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    if (const Transform* p = parent())
+        localPosition_ = glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.0f));
+    else
+        localPosition_ = world;
+    ++version_;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    if (const Transform* p = parent())
+        localRotation_ = glm::inverse(p->rotation()) * world;
+    else
+        localRotation_ = world;
+    ++version_;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Engine::Engine(const EngineConfig& config)
+    : screenWidth_(config.screenWidth),
+      screenHeight_(config.screenHeight),
+      dpi_(config.dpi),
+      platform_(config.platform),
+      seedSource_(config.seed ? config.seed : ClockSeed()),
+      globalRandom_(0) {
+    globalRandom_.Seed(seedSource_.NextU64());
+    previous_ = g_current;
+    g_current = this;
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    audioDevice_ = std::make_unique<SilentAudioDevice>();
+    ownedHeadless_ = std::make_unique<HeadlessBackend>();
+    backend_ = ownedHeadless_.get();
+    components_.reserve(4096);
+    toStart_.reserve(1024);
+    invokes_.reserve(64);
+    dueNow_.reserve(64);
+    endOfFrame_.reserve(8);
+    endOfFrameRunning_.reserve(8);
+    posted_.reserve(16);
+    postedRunning_.reserve(16);
+}
+
+Engine::~Engine() {
+    // Components may talk to subsystems while they go; tear the scene down first.
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (!o->asset_ && !c->destroyed_) c->OnDetached(*this);
+    objects_.clear();
+    physics_.reset();
+    audioDevice_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+GameObject& Engine::NewObject(std::string name, GameObject* parent, bool asset) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), asset));
+    GameObject& o = *objects_.back();
+    if (parent) o.SetParent(parent);
+    return o;
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, parent ? parent->asset_ : false);
+}
+
+GameObject& Engine::CreateAsset(std::string name, GameObject* parent) { return NewObject(std::move(name), parent, true); }
+
+GameObject& Engine::CloneTree(const GameObject& src, GameObject* parent, bool asset) {
+    GameObject& copy = NewObject(src.name, parent, asset);
+    copy.tag = src.tag;
+    copy.layer = src.layer;
+    copy.active_ = src.active_;
+    copy.transform_.localPosition_ = src.transform_.localPosition_;
+    copy.transform_.localRotation_ = src.transform_.localRotation_;
+    copy.transform_.localScale_ = src.transform_.localScale_;
+    for (const GameObject* child : src.children_) CloneTree(*child, &copy, asset);
+    // Components after the children, so that a component may look its subtree up on attach.
+    for (const auto& c : src.components_)
+        if (!c->destroyed_) copy.Attach(c->Clone());
+    return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                GameObject* parent) {
+    GameObject& copy = CloneTree(original, parent, parent ? parent->asset_ : false);
+    copy.transform_.SetPosition(position);
+    copy.transform_.SetRotation(rotation);
+    return copy;
+}
+
+void Engine::Register(Component& c) {
+    components_.push_back(&c);
+    toStart_.push_back(&c);
+    c.OnAttached(*this);
+}
+
+void Engine::Unregister(Component& c) {
+    c.OnDetached(*this);
+    CancelInvokes(c);
+    for (auto& p : components_)
+        if (p == &c) p = nullptr;
+    for (auto& p : toStart_)
+        if (p == &c) p = nullptr;
+    componentsDirty_ = true;
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    if (!component.owner_->asset_) Unregister(component);
+    garbage_ = true;
+}
+
+void Engine::Destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    object.destroyed_ = true;
+    object.active_ = false;
+    for (auto& c : object.components_) Destroy(*c);
+    for (GameObject* child : object.children_) Destroy(*child);
+    garbage_ = true;
+}
+
+void Engine::CollectGarbage() {
+    if (!garbage_) return;
+    garbage_ = false;
+    for (auto& o : objects_) {
+        std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });
+        if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->asset_ && !o->destroyed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+size_t Engine::liveObjectCount() const { return objects_.size(); }
+
+void Engine::SetScreen(int width, int height, float dpi) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+    dpi_ = dpi;
+}
+
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+    // Voices of the old device are gone: sources forget them.
+    for (AudioSource* s : audioSources_.items)
+        if (s) s->ForgetVoices();
+    audioDevice_ = std::move(device);
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]) c->OnApplicationPause(paused);
+}
+
+void Engine::SendApplicationQuit() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]) c->OnApplicationQuit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delayed calls
+
+void Engine::ScheduleInvoke(Component& c, const Operation& op, float seconds) {
+    invokes_.push_back(PendingInvoke{&c, op.call, time_ + std::max(0.0f, seconds), invokeOrder_++});
+}
+
+void Engine::CancelInvokes(const Component& c) {
+    for (auto& p : invokes_)
+        if (p.target == &c) p.target = nullptr;
+    for (auto& p : dueNow_)
+        if (p.target == &c) p.target = nullptr;
+}
+
+bool Engine::HasInvokes(const Component& c) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) { return p.target == &c; });
+}
+
+void Engine::RunInvokes() {
+    // Calls become due once the clock has reached them; the tolerance absorbs the rounding
+    // of a clock that adds 0.02 per frame.
+    constexpr double kTolerance = 1e-6;
+    dueNow_.clear();
+    for (auto& p : invokes_)
+        if (p.target && p.due <= time_ + kTolerance) {
+            dueNow_.push_back(p);
+            p.target = nullptr;
+        }
+    std::erase_if(invokes_, [](const PendingInvoke& p) { return p.target == nullptr; });
+    std::sort(dueNow_.begin(), dueNow_.end(), [](const PendingInvoke& a, const PendingInvoke& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (size_t i = 0; i < dueNow_.size(); ++i) {
+        PendingInvoke p = dueNow_[i];
+        // A call cancelled by an earlier call of this frame is skipped.
+        if (!p.target || !p.target->owner_ || p.target->destroyed_) continue;
+        if (!p.target->owner_->activeInHierarchy()) continue;  // inactive objects drop their calls
+        p.call(*p.target, 0);
+    }
+    dueNow_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// End of frame and main-thread dispatch
+
+void Engine::AtEndOfFrame(std::function<void()> routine) { endOfFrame_.push_back(std::move(routine)); }
+
+void Engine::PostToMainThread(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(postMutex_);
+    posted_.push_back(std::move(task));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Engine::RunPendingStarts() {
+    // Start runs once, before the first Update, for components whose object is active.
+    for (size_t i = 0; i < toStart_.size(); ++i) {
+        Component* c = toStart_[i];
+        if (!c || c->started_) continue;
+        if (!c->enabled || !c->owner_->activeInHierarchy()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase_if(toStart_, [](Component* c) { return !c || c->started_; });
+}
+
+void Engine::Step() {
+    input_.BeginFrame();
+    backend_->PollEvents(*this);
+    script_.Apply(frameCount_, input_);
+    {
+        std::unique_lock<std::mutex> lock(postMutex_);
+        if (!posted_.empty()) {
+            postedRunning_.swap(posted_);
+            lock.unlock();
+            for (auto& task : postedRunning_) task();
+            postedRunning_.clear();
+        }
+    }
+
+    EventSystem::ProcessPointers(*this);
+    RunPendingStarts();
+
+    physicsAccumulator_ += deltaTime_;
+    int steps = 0;
+    while (physicsAccumulator_ >= kFixedDeltaTime - 1e-6 && steps < 8) {
+        physics_->Step(kFixedDeltaTime);
+        physicsAccumulator_ -= kFixedDeltaTime;
+        ++steps;
+    }
+    if (steps == 8) physicsAccumulator_ = 0.0;  // too far behind: drop the rest, do not spiral
+
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) c->Update();
+    }
+    RunInvokes();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) c->LateUpdate();
+    }
+
+    for (ParticleSystem* p : particles_.items)
+        if (p) p->Advance(deltaTime_);
+    for (AudioSource* s : audioSources_.items)
+        if (s) s->Advance(deltaTime_);
+    audioDevice_->Update();
+
+    backend_->Render(*this);
+
+    if (!endOfFrame_.empty()) {
+        endOfFrameRunning_.swap(endOfFrame_);
+        for (auto& r : endOfFrameRunning_) r();
+        endOfFrameRunning_.clear();
+    }
+
+    if (componentsDirty_) {
+        std::erase(components_, nullptr);
+        componentsDirty_ = false;
+    }
+    particles_.Compact();
+    audioSources_.Compact();
+    drawables_.Compact();
+    CollectGarbage();
+
+    const float frame = backend_->EndFrame(*this);
+    deltaTime_ = frame;
+    // Smoothed frame time: an exponential average, as steady as the fixed headless step.
+    smoothDeltaTime_ = smoothDeltaTime_ + (frame - smoothDeltaTime_) * 0.2f;
+    time_ += frame;
+    ++frameCount_;
+}
+
+void Engine::Run(int maxFrames) {
+    for (int f = 0; (maxFrames < 0 || f < maxFrames) && !quitRequested_; ++f) Step();
+}
+
+}  // namespace engine

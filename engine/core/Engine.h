@@ -1,0 +1,206 @@
+#pragma once
+// The engine: owns the scene's objects and runs the frame loop.
+//
+// One frame: input; pending Starts; fixed physics steps of 0.02 s with collision-enter
+// events after each step; every Update; due delayed calls; every LateUpdate; particles
+// and audio advance; render; end-of-frame routines; then frame time and smoothed frame
+// time are updated.
+#include "engine/core/Backend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/ScriptedInput.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PhysicsWorld;
+class AudioDevice;
+class AudioSource;
+class ParticleSystem;
+class Button;
+
+enum class Platform { Android, Desktop };
+
+struct EngineConfig {
+    std::uint64_t seed = 0;  // 0: seeded from the clock
+    int screenWidth = 540;
+    int screenHeight = 960;
+    float dpi = 160.0f;
+    Platform platform = Platform::Android;  // the desktop build plays the phone
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineConfig& config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that game code talks to (the most recently created one still alive).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- scene ---------------------------------------------------------------
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A template that is never updated, drawn or simulated; copy it with Instantiate.
+    GameObject& CreateAsset(std::string name, GameObject* parent = nullptr);
+    // Copies the object tree with its components into the scene.
+    GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    GameObject* Find(std::string_view name) const;
+    size_t liveObjectCount() const;
+
+    // --- frame loop ----------------------------------------------------------
+    void SetBackend(Backend* backend) { backend_ = backend; }
+    Backend* backend() const { return backend_; }
+    void Step();
+    // Runs the Start of every component that waits for it (start-up before the first frame).
+    void RunPendingStarts();
+    void Run(int maxFrames);  // until quit or maxFrames (< 0: no limit)
+
+    // --- time ----------------------------------------------------------------
+    float deltaTime() const { return deltaTime_; }
+    float smoothDeltaTime() const { return smoothDeltaTime_; }
+    double time() const { return time_; }
+    std::int64_t frameCount() const { return frameCount_; }
+    static constexpr float kFixedDeltaTime = 0.02f;
+    int targetFrameRate = -1;
+
+    // --- input, screen, application -------------------------------------------
+    Input& input() { return input_; }
+    // Taps and keys played into a coming frame (frame numbers as frameCount() counts them).
+    ScriptedInput& script() { return script_; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    float dpi() const { return dpi_; }
+    void SetScreen(int width, int height, float dpi);
+    Platform platform() const { return platform_; }
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Sends the pause (true: going to the background) and quit events to every component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    // --- randomness ------------------------------------------------------------
+    Random& random() { return globalRandom_; }
+    // Seed for a new per-component generator; reproducible under a fixed engine seed.
+    std::uint64_t NextSeed() { return seedSource_.NextU64(); }
+
+    // --- delayed calls -----------------------------------------------------------
+    void ScheduleInvoke(Component& c, const Operation& op, float seconds);
+    void CancelInvokes(const Component& c);
+    bool HasInvokes(const Component& c) const;
+
+    // --- end of frame and main-thread dispatch ----------------------------------
+    void AtEndOfFrame(std::function<void()> routine);
+    // Thread-safe: runs `task` on the main thread at the start of a coming frame.
+    void PostToMainThread(std::function<void()> task);
+
+    // --- subsystems -----------------------------------------------------------
+    PhysicsWorld& physics() { return *physics_; }
+    AudioDevice& audioDevice() { return *audioDevice_; }
+    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+
+    // Registries the subsystems keep of live scene components.
+    template <class T>
+    struct Registry {
+        std::vector<T*> items;
+        void Add(T* t) { items.push_back(t); }
+        void Remove(T* t) {
+            for (auto& p : items)
+                if (p == t) p = nullptr;
+            dirty = true;
+        }
+        void Compact() {
+            if (!dirty) return;
+            std::erase(items, nullptr);
+            dirty = false;
+        }
+        bool dirty = false;
+    };
+    Registry<ParticleSystem>& particles() { return particles_; }
+    Registry<AudioSource>& audioSources() { return audioSources_; }
+    // Generic registries by kind, for cameras, renderers and UI (kept by their modules).
+    Registry<Component>& drawables() { return drawables_; }
+    // Buttons under each pointer that went down (mouse first, then fingers).
+    std::array<Button*, Input::kMaxTouches + 1>& pressedButtons() { return pressedButtons_; }
+
+private:
+    friend class GameObject;
+    GameObject& NewObject(std::string name, GameObject* parent, bool asset);
+    GameObject& CloneTree(const GameObject& src, GameObject* parent, bool asset);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void RunInvokes();
+    void CollectGarbage();
+    void DestroyNow(GameObject& object);
+
+    struct PendingInvoke {
+        Component* target;
+        void (*call)(Component&, int);
+        double due;
+        std::uint64_t order;
+    };
+
+    Backend* backend_ = nullptr;
+    std::unique_ptr<Backend> ownedHeadless_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // scene components in creation order
+    bool componentsDirty_ = false;
+    std::vector<Component*> toStart_;
+    std::vector<PendingInvoke> invokes_;
+    std::vector<PendingInvoke> dueNow_;
+    std::uint64_t invokeOrder_ = 0;
+    std::vector<std::function<void()>> endOfFrame_;
+    std::vector<std::function<void()>> endOfFrameRunning_;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> postedRunning_;
+    bool garbage_ = false;
+
+    Input input_;
+    ScriptedInput script_;
+    float deltaTime_ = kFixedDeltaTime;
+    float smoothDeltaTime_ = kFixedDeltaTime;
+    double time_ = 0.0;
+    double physicsAccumulator_ = 0.0;
+    std::int64_t frameCount_ = 0;
+    int screenWidth_;
+    int screenHeight_;
+    float dpi_;
+    Platform platform_;
+    bool quitRequested_ = false;
+
+    Random seedSource_;
+    Random globalRandom_;
+
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioDevice> audioDevice_;
+    Registry<ParticleSystem> particles_;
+    Registry<AudioSource> audioSources_;
+    Registry<Component> drawables_;
+    std::array<Button*, Input::kMaxTouches + 1> pressedButtons_{};
+    Engine* previous_ = nullptr;
+};
+
+// Short forms for game code, in the spirit of the engine's static facades.
+namespace Time {
+inline float deltaTime() { return Engine::Current().deltaTime(); }
+inline float smoothDeltaTime() { return Engine::Current().smoothDeltaTime(); }
+inline double time() { return Engine::Current().time(); }
+}  // namespace Time
+
+}  // namespace engine

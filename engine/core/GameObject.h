@@ -1,0 +1,91 @@
+#pragma once
+// A node of the scene: name, tag, layer, active flag, children, transform, components.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name, bool asset);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Assets are templates for Instantiate: they are never updated, drawn or simulated.
+    bool isAsset() const { return asset_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    // Keeps the local pose (Unity's worldPositionStays = false).
+    void SetParent(GameObject* parent);
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (T* t = GetComponent<T>()) return t;
+        for (GameObject* child : children_)
+            if (T* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        for (GameObject* child : children_) child->GetComponentsInChildren(out);
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Engine& engine() const { return *engine_; }
+
+private:
+    friend class Engine;
+    void Attach(std::unique_ptr<Component> c);
+
+    Engine* engine_;
+    Transform transform_;
+    bool active_ = true;
+    bool asset_ = false;
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

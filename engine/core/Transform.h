@@ -1,0 +1,62 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const;
+
+    // World space.
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    void SetPosition(const glm::vec3& world);
+    void SetRotation(const glm::quat& world);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+        SetPosition(p);
+        SetRotation(r);
+    }
+    glm::mat4 localToWorld() const;
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+
+    // Parent space.
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        ++version_;
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = r;
+        ++version_;
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        ++version_;
+    }
+    void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+
+    // Bumped on every write; physics uses it to see code-driven moves.
+    std::uint32_t version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    std::uint32_t version_ = 0;
+};
+
+}  // namespace engine

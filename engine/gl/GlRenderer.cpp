@@ -1,0 +1,362 @@
+// The renderer's frame: cameras, meshes, GPU resources and the quad batches.
+#include "engine/gl/GlRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/gl/GlTexture.h"
+#include "engine/gl/Shaders.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLayers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/TextMesh.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+constexpr long kCollectEvery = 120;  // frames between sweeps of freed meshes and sprites
+
+GLuint CompileShader(GLenum type, const char* header, const char* body, const char* name) {
+    const GLuint s = glCreateShader(type);
+    const char* parts[2] = {header, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("shader '") + name + "' does not compile: " + log);
+    }
+    return s;
+}
+
+GLuint LinkProgram(const char* header, const char* vertex, const char* fragment, const char* name) {
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, header, vertex, name);
+    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header, fragment, name);
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("shader program '") + name + "' does not link: " + log);
+    }
+    return p;
+}
+
+bool InMask(unsigned mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+
+glm::mat4 ViewMatrix(const Transform& t) {
+    // The camera looks along its +z with y up: the inverse of its pose (scale ignored).
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::inverse(pose);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(bool gles) {
+    const char* header = gles ? shaders::kEsHeader : shaders::kDesktopHeader;
+    mesh_.id = LinkProgram(header, shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+    mesh_.viewProjection = glGetUniformLocation(mesh_.id, "uModelViewProjection");
+    mesh_.normalMatrix = glGetUniformLocation(mesh_.id, "uNormalMatrix");
+    mesh_.tint = glGetUniformLocation(mesh_.id, "uTint");
+    mesh_.toLight = glGetUniformLocation(mesh_.id, "uToLight");
+    mesh_.lighting = glGetUniformLocation(mesh_.id, "uLighting");
+    quad_.id = LinkProgram(header, shaders::kQuadVertex, shaders::kQuadFragment, "quad");
+    quad_.viewProjection = glGetUniformLocation(quad_.id, "uViewProjection");
+    quad_.texture = glGetUniformLocation(quad_.id, "uTexture");
+    quad_.roundDot = glGetUniformLocation(quad_.id, "uRoundDot");
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+    glBindVertexArray(0);
+
+    ImageData white;
+    white.width = white.height = 1;
+    white.channels = 4;
+    white.pixels = {255, 255, 255, 255};
+    white_ = UploadTexture(white, false);
+
+    text_ = std::make_unique<TextRenderer>();
+
+    quadVertices_.reserve(6 * 4096);
+    batches_.reserve(256);
+    cameras_.reserve(8);
+    meshRenderers_.reserve(1024);
+    canvases_.reserve(8);
+    textMeshes_.reserve(64);
+    spriteRenderers_.reserve(64);
+    particles_.reserve(64);
+}
+
+GlRenderer::~GlRenderer() {
+    text_.reset();
+    meshes_.Clear([](GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    });
+    textures_.Clear([](unsigned& t) { glDeleteTextures(1, &t); });
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteProgram(mesh_.id);
+    glDeleteProgram(quad_.id);
+}
+
+// --------------------------------------------------------------------------------------------
+// GPU copies
+
+const GlRenderer::GpuMesh* GlRenderer::MeshFor(const MeshPtr& mesh) {
+    if (const GpuMesh* m = meshes_.Find(mesh->gpuHandle, mesh.get())) return m;
+    const MeshData& d = mesh->data;
+    if (d.vertices.empty() || d.indices.empty()) return nullptr;
+    GpuMesh m;
+    m.indexCount = static_cast<int>(d.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ebo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)),
+                 d.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    mesh->gpuHandle = meshes_.Insert(mesh, m);
+    return meshes_.Find(mesh->gpuHandle, mesh.get());
+}
+
+unsigned GlRenderer::TextureFor(const SpritePtr& sprite) {
+    if (!sprite) return white_;
+    if (const unsigned* t = textures_.Find(sprite->gpuHandle, sprite.get())) return *t;
+    const unsigned tex = UploadTexture(sprite->image, true);
+    sprite->gpuHandle = textures_.Insert(sprite, tex);
+    return tex;
+}
+
+// --------------------------------------------------------------------------------------------
+// The frame
+
+void GlRenderer::Classify(Engine& engine) {
+    cameras_.clear();
+    meshRenderers_.clear();
+    canvases_.clear();
+    textMeshes_.clear();
+    spriteRenderers_.clear();
+    particles_.clear();
+    for (Component* c : engine.drawables().items) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (auto* m = dynamic_cast<const MeshRenderer*>(c)) {
+            if (m->mesh) meshRenderers_.push_back(m);
+        } else if (auto* cam = dynamic_cast<const Camera*>(c)) {
+            if (cam->drawsWorld) cameras_.push_back(cam);
+        } else if (auto* cv = dynamic_cast<const Canvas*>(c)) {
+            canvases_.push_back(cv);
+        } else if (auto* t = dynamic_cast<const TextMesh*>(c)) {
+            textMeshes_.push_back(t);
+        } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
+            spriteRenderers_.push_back(s);
+        }
+    }
+    for (ParticleSystem* p : engine.particles().items)
+        if (p && p->isPlaying() && p->isActiveAndEnabled()) particles_.push_back(p);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+void GlRenderer::Render(Engine& engine) {
+    drawCalls_ = 0;
+    const int W = engine.screenWidth();
+    const int H = engine.screenHeight();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, W, H);
+    // Outside every viewport the screen stays black (the banner strip, for one).
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // builders may wind either way; the depth test hides back faces
+
+    text_->BeginFrame();
+    Classify(engine);
+    for (const Camera* cam : cameras_) DrawCamera(engine, *cam);
+    for (const Canvas* cv : canvases_) DrawCanvas(*cv, W, H);
+
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    if (++frame_ % kCollectEvery == 0) {
+        meshes_.Collect([](GpuMesh& m) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        });
+        textures_.Collect([](unsigned& t) { glDeleteTextures(1, &t); });
+    }
+}
+
+void GlRenderer::DrawCamera(Engine& engine, const Camera& camera) {
+    const float W = static_cast<float>(engine.screenWidth());
+    const float H = static_cast<float>(engine.screenHeight());
+    // Viewport y counts from the bottom, as GL does.
+    const int x = static_cast<int>(std::lround(camera.rect.x * W));
+    const int y = static_cast<int>(std::lround(camera.rect.y * H));
+    const int w = static_cast<int>(std::lround((camera.rect.x + camera.rect.width) * W)) - x;
+    const int h = static_cast<int>(std::lround((camera.rect.y + camera.rect.height) * H)) - y;
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (camera.clears) {
+        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView),
+                                                       static_cast<float>(w) / static_cast<float>(h),
+                                                       camera.nearClip, camera.farClip);
+    const Transform& ct = camera.transform();
+    const glm::mat4 viewProjection = projection * ViewMatrix(ct);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    DrawMeshes(camera, viewProjection);
+
+    // See-through things after the solid ones, testing depth without writing it.
+    QueueWorldQuads(camera);
+    const glm::quat r = ct.rotation();
+    const glm::vec3 right = r * glm::vec3(1, 0, 0);
+    const glm::vec3 up = r * glm::vec3(0, 1, 0);
+    for (const ParticleSystem* p : particles_)
+        if (InMask(camera.cullingMask, p->gameObject().layer)) QueueParticles(camera, *p, right, up);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    FlushQuads(viewProjection);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjection) {
+    glUseProgram(mesh_.id);
+    glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
+    for (const MeshRenderer* r : meshRenderers_) {
+        const GameObject& o = r->gameObject();
+        if (!InMask(camera.cullingMask, o.layer)) continue;
+        const GpuMesh* m = MeshFor(r->mesh);
+        if (!m) continue;
+        const glm::mat4 model = o.transform().localToWorld();
+        const glm::mat4 mvp = viewProjection * model;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        // The material is read every frame: a shared colour change shows at once.
+        const Material* mat = r->material.get();
+        const glm::vec4 tint = mat ? mat->color : glm::vec4(1.0f);
+        glm::vec2 lighting(ambient, diffuse);
+        if (mat && mat->unlit) lighting = glm::vec2(1.0f, 0.0f);
+        else if (o.layer == kLayerDark) lighting = glm::vec2(darkLevel, 0.0f);
+        glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(mesh_.tint, 1, glm::value_ptr(tint));
+        glUniform2fv(mesh_.lighting, 1, glm::value_ptr(lighting));
+        glBindVertexArray(m->vao);
+        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+    glBindVertexArray(0);
+}
+
+// --------------------------------------------------------------------------------------------
+// Quad batches
+
+void GlRenderer::PushTriangle(unsigned texture, bool roundDot, const QuadVertex& a, const QuadVertex& b,
+                              const QuadVertex& c) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().roundDot != roundDot)
+        batches_.push_back(Batch{texture, roundDot, static_cast<int>(quadVertices_.size()), 0});
+    quadVertices_.push_back(a);
+    quadVertices_.push_back(b);
+    quadVertices_.push_back(c);
+    batches_.back().count += 3;
+}
+
+void GlRenderer::PushQuad(unsigned texture, bool roundDot, const glm::vec3 p[4], const glm::vec2 uv0,
+                          const glm::vec2 uv1, const glm::vec4& color) {
+    // Corners in order: top-left, top-right, bottom-right, bottom-left; uv0 is the top-left.
+    const QuadVertex v0{p[0], {uv0.x, uv0.y}, color};
+    const QuadVertex v1{p[1], {uv1.x, uv0.y}, color};
+    const QuadVertex v2{p[2], {uv1.x, uv1.y}, color};
+    const QuadVertex v3{p[3], {uv0.x, uv1.y}, color};
+    PushTriangle(texture, roundDot, v0, v1, v2);
+    PushTriangle(texture, roundDot, v0, v2, v3);
+}
+
+void GlRenderer::FlushQuads(const glm::mat4& viewProjection) {
+    if (quadVertices_.empty()) {
+        batches_.clear();
+        return;
+    }
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(quad_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    if (quadVertices_.size() > quadCapacity_) quadCapacity_ = std::max(quadVertices_.size(), quadCapacity_ * 2);
+    // A fresh store each flush, so the driver never waits on the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCapacity_ * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(QuadVertex)),
+                    quadVertices_.data());
+    for (const Batch& b : batches_) {
+        glUniform1i(quad_.roundDot, b.roundDot ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++drawCalls_;
+    }
+    glBindVertexArray(0);
+    quadVertices_.clear();
+    batches_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// Draws the engine's scene with OpenGL 3.3 core (GLES 3.0 shaders): every active world
+// camera in depth order into its viewport, the meshes of its layers lit by one
+// directional light, world-space text and sprites, particle billboards; then each
+// canvas's UI over its camera's viewport.
+#include "engine/gl/GpuResourceTable.h"
+#include "engine/gl/TextRenderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Camera;
+class Canvas;
+class GameObject;
+class Image;
+class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+class Text;
+class TextMesh;
+
+class GlRenderer {
+public:
+    // Needs a current GL context. Throws std::runtime_error when a shader does not build
+    // or a font is missing.
+    explicit GlRenderer(bool gles = false);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws one frame into the default framebuffer (the window's back buffer).
+    void Render(Engine& engine);
+
+    TextRenderer& text() { return *text_; }
+
+    // The light: world direction toward it and how the lit layer shares ambient and diffuse.
+    glm::vec3 toLight = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.45f));
+    float ambient = 0.55f;
+    float diffuse = 0.5f;
+    // Brightness of the dark layer, drawn without the light.
+    float darkLevel = 0.45f;
+
+    // What the last frame cost, for benchmarks and checks.
+    int drawCalls() const { return drawCalls_; }
+    size_t gpuMeshCount() const { return meshes_.liveCount(); }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+    struct QuadVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct Batch {
+        unsigned texture;
+        bool roundDot;
+        int first;
+        int count;
+    };
+    struct Program {
+        unsigned id = 0;
+        int viewProjection = -1, normalMatrix = -1, tint = -1, toLight = -1, lighting = -1;
+        int texture = -1, roundDot = -1;
+    };
+
+    void Classify(Engine& engine);
+    void DrawCamera(Engine& engine, const Camera& camera);
+    void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection);
+    void QueueWorldQuads(const Camera& camera);
+    void QueueParticles(const Camera& camera, const ParticleSystem& system, const glm::vec3& right,
+                        const glm::vec3& up);
+    void DrawCanvas(const Canvas& canvas, int screenWidth, int screenHeight);
+    void QueueUiTree(const GameObject& object, const Canvas& canvas, float scale, bool isRoot);
+    void QueueImage(const Image& image);
+    void QueueText(const Text& text, float scale);
+
+    const GpuMesh* MeshFor(const MeshPtr& mesh);
+    unsigned TextureFor(const SpritePtr& sprite);
+
+    // Quad batches: triangles gathered per texture, drawn with one upload.
+    void PushTriangle(unsigned texture, bool roundDot, const QuadVertex& a, const QuadVertex& b,
+                      const QuadVertex& c);
+    void PushQuad(unsigned texture, bool roundDot, const glm::vec3 corners[4], const glm::vec2 uv0,
+                  const glm::vec2 uv1, const glm::vec4& color);
+    void FlushQuads(const glm::mat4& viewProjection);
+
+    std::unique_ptr<TextRenderer> text_;
+    Program mesh_, quad_;
+    unsigned quadVao_ = 0, quadVbo_ = 0;
+    size_t quadCapacity_ = 0;  // vertices the buffer holds
+    unsigned white_ = 0;       // 1x1 texture for untextured quads
+    GpuResourceTable<GpuMesh> meshes_;
+    GpuResourceTable<unsigned> textures_;
+    std::vector<QuadVertex> quadVertices_;
+    std::vector<Batch> batches_;
+
+    // This frame's drawables, sorted out of the engine's registry.
+    std::vector<const Camera*> cameras_;
+    std::vector<const MeshRenderer*> meshRenderers_;
+    std::vector<const Canvas*> canvases_;
+    std::vector<const TextMesh*> textMeshes_;
+    std::vector<const SpriteRenderer*> spriteRenderers_;
+    std::vector<const ParticleSystem*> particles_;
+
+    int drawCalls_ = 0;
+    long frame_ = 0;
+};
+
+}  // namespace engine

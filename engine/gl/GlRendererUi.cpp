@@ -1,0 +1,131 @@
+// The UI pass: each canvas over its camera's viewport, widgets in hierarchy order.
+#include "engine/core/Engine.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
+    const Canvas::Area a = canvas.area();
+    const int sx = static_cast<int>(std::lround(a.x));
+    const int sy = static_cast<int>(std::lround(H - (a.y + a.height)));
+    const int sw = static_cast<int>(std::lround(a.width));
+    const int sh = static_cast<int>(std::lround(a.height));
+    if (sw <= 0 || sh <= 0) return;
+    glViewport(0, 0, W, H);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(sx, sy, sw, sh);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    QueueUiTree(canvas.gameObject(), canvas, a.scale, true);
+    // Pixels with the origin at the top-left, as the layout counts them.
+    FlushQuads(glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f));
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::QueueUiTree(const GameObject& o, const Canvas& canvas, float scale, bool isRoot) {
+    if (!o.activeSelf()) return;
+    if (!isRoot && o.GetComponent<Canvas>()) return;  // a nested canvas draws on its own
+    if (const Image* image = o.GetComponent<Image>(); image && image->enabled) QueueImage(*image);
+    if (const Text* text = o.GetComponent<Text>(); text && text->enabled) QueueText(*text, scale);
+    for (const GameObject* child : o.children()) QueueUiTree(*child, canvas, scale, false);
+}
+
+void GlRenderer::QueueImage(const Image& image) {
+    if (image.color.a <= 0.0f) return;
+    ScreenRect r = image.screenRect();
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    const unsigned tex = TextureFor(image.sprite);
+    if (image.preserveAspect && image.sprite && image.sprite->image.width > 0 && image.sprite->image.height > 0) {
+        const float aspect = static_cast<float>(image.sprite->image.width) / static_cast<float>(image.sprite->image.height);
+        if (r.width / r.height > aspect) {
+            const float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            const float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
+    }
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    const FillMethod method = fill >= 1.0f ? FillMethod::None : image.fillMethod;
+    if (method != FillMethod::None && fill <= 0.0f) return;
+
+    // A point of the rectangle, as a vertex with the texture coordinate of that place.
+    auto vertex = [&](float x, float y) {
+        return QuadVertex{glm::vec3(x, y, 0.0f), glm::vec2((x - r.x) / r.width, (y - r.y) / r.height), image.color};
+    };
+    const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    auto rect = [&](float ax, float ay, float bx, float by) {
+        const QuadVertex tl = vertex(ax, ay), tr = vertex(bx, ay), br = vertex(bx, by), bl = vertex(ax, by);
+        PushTriangle(tex, false, tl, tr, br);
+        PushTriangle(tex, false, tl, br, bl);
+    };
+    switch (method) {
+    case FillMethod::None:
+        rect(x0, y0, x1, y1);
+        break;
+    case FillMethod::Horizontal:  // grows from the left edge
+        rect(x0, y0, x0 + r.width * fill, y1);
+        break;
+    case FillMethod::Vertical:  // grows from the bottom edge
+        rect(x0, y1 - r.height * fill, x1, y1);
+        break;
+    case FillMethod::Radial360: {
+        // A fan from the centre, clockwise from twelve o'clock, clipped to the rectangle.
+        const glm::vec2 c(x0 + r.width * 0.5f, y0 + r.height * 0.5f);
+        const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        auto edgePoint = [&](float angle) {
+            const glm::vec2 d(std::sin(angle), -std::cos(angle));  // screen y points down
+            const float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f;
+            const float ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
+            const glm::vec2 p = c + d * std::min(tx, ty);
+            return vertex(p.x, p.y);
+        };
+        const float corner = std::atan2(hw, hh);
+        const float kTwoPi = 6.2831853f;
+        const float stops[4] = {corner, kTwoPi * 0.5f - corner, kTwoPi * 0.5f + corner, kTwoPi - corner};
+        const float end = fill * kTwoPi;
+        const QuadVertex centre = vertex(c.x, c.y);
+        QuadVertex prev = edgePoint(0.0f);
+        for (float s : stops) {
+            if (s >= end) break;
+            const QuadVertex next = edgePoint(s);
+            PushTriangle(tex, false, centre, prev, next);
+            prev = next;
+        }
+        PushTriangle(tex, false, centre, prev, edgePoint(end));
+        break;
+    }
+    }
+}
+
+void GlRenderer::QueueText(const Text& text, float scale) {
+    if (text.text.empty() || text.color.a <= 0.0f) return;
+    const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+    const TextTexture& tex = text_->Texture(text.text, pixels, text.alignment, text.bold);
+    if (!tex.texture) return;
+    const ScreenRect r = text.screenRect();
+    const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+    float x = r.x;
+    if (text.alignment == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
+    else if (text.alignment == TextAlign::Right) x = r.x + r.width - w;
+    // Whole pixels keep the glyphs sharp.
+    x = std::round(x);
+    const float y = std::round(r.y + (r.height - h) * 0.5f);
+    const glm::vec3 p[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
+    PushQuad(tex.texture, false, p, glm::vec2(0, 0), glm::vec2(1, 1), text.color);
+}
+
+}  // namespace engine

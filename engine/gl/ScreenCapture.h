@@ -1,0 +1,38 @@
+#pragma once
+// Screen capture and PNG files: the drawn frame read back into an RGB image, PNG
+// encoding and decoding through SDL2_image, and sprites made from images.
+#include "engine/render/ImageData.h"
+#include "engine/render/Sprite.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+// A screen rectangle in pixels, y counted from the bottom edge (as GL reads pixels).
+struct CaptureRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Reads the back buffer's pixels in `rect` (clipped to the screen; an empty rect means the
+// whole screen) into an RGB image, top row first. Call after the frame is drawn and
+// before it is shown (an end-of-frame routine). Needs the current GL context.
+ImageData ReadScreen(const Engine& engine, CaptureRect rect = {});
+
+// Reads the screen at the end of the current frame, once everything is drawn, and
+// hands the image to `done`.
+void CaptureAtEndOfFrame(Engine& engine, CaptureRect rect, std::function<void(ImageData&)> done);
+
+// Writes the image (RGB or RGBA) as a PNG file, replacing it whole; false with the
+// reason in *error when it cannot.
+bool SavePng(const ImageData& image, const std::string& path, std::string* error);
+
+// Reads a PNG file into an RGBA image (RGB when the file has no alpha).
+bool LoadPng(const std::string& path, ImageData& out, std::string* error);
+
+// A sprite of the whole image (uploaded on its first draw).
+SpritePtr MakeSprite(ImageData image, std::string name = "capture");
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    time_ = 0.0f;
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+    time_ = 0.0f;
+}
+
+void ParticleSystem::Advance(float dt) {
+    if (!playing_) return;
+    time_ += dt;
+    if (!loop && time_ >= duration) playing_ = false;
+}
+
+void ParticleSystem::OnAttached(Engine& engine) { engine.particles().Add(this); }
+void ParticleSystem::OnDetached(Engine& engine) { engine.particles().Remove(this); }
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// A particle effect: plays for `duration` seconds (or forever when looping).
+// The engine advances it once per frame; renderers draw its particles from the
+// emitter settings and the play time, so the same effect looks the same every time.
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+namespace engine {
+
+class ParticleSystem : public Behaviour<ParticleSystem> {
+public:
+    // Emitter settings (scene content).
+    float duration = 1.0f;
+    bool loop = false;
+    float emissionRate = 40.0f;   // particles per second while the emitter runs
+    float emitTime = -1.0f;       // seconds the emitter runs; < 0: the whole duration
+    float startLifetime = 0.6f;
+    float startSpeed = 3.0f;
+    float startSize = 0.6f;
+    float endSize = 1.2f;
+    float spread = 0.5f;          // 0: a straight jet along local +z, 1: a full sphere
+    float gravity = 0.0f;         // units per second squared, downward
+    glm::vec4 startColor{1.0f};
+    glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    std::uint32_t seed = 1;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    float time() const { return time_; }
+
+    // Engine side: advance the play clock.
+    void Advance(float dt);
+
+protected:
+    void OnAttached(Engine& engine) override;
+    void OnDetached(Engine& engine) override;
+
+private:
+    bool playing_ = false;
+    float time_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// The root of a UI tree: scales the 1080x1920 reference layout to the screen, drawn
+// inside the viewport of its camera (or the whole screen without one).
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Camera;
+
+class Canvas : public Behaviour<Canvas> {
+public:
+    static constexpr float kReferenceWidth = 1080.0f;
+    static constexpr float kReferenceHeight = 1920.0f;
+    Camera* camera = nullptr;
+    int sortOrder = 0;
+
+    // Pixel rectangle the canvas covers, and pixels per canvas unit.
+    struct Area { float x, y, width, height, scale; };
+    Area area() const;
+
+protected:
+    void OnAttached(Engine& engine) override;
+    void OnDetached(Engine& engine) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/ui/UiElement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+Canvas::Area Canvas::area() const {
+    const Engine& e = gameObject().engine();
+    const float W = static_cast<float>(e.screenWidth());
+    const float H = static_cast<float>(e.screenHeight());
+    ViewportRect r = camera ? camera->rect : ViewportRect{};
+    Area a{r.x * W, (1.0f - r.y - r.height) * H, r.width * W, r.height * H, 1.0f};
+    // Match width and height half and half, as a phone layout does across aspect ratios.
+    a.scale = std::sqrt((a.width / kReferenceWidth) * (a.height / kReferenceHeight));
+    return a;
+}
+
+void Canvas::OnAttached(Engine& engine) { engine.drawables().Add(this); }
+void Canvas::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
+
+namespace {
+const Canvas* FindCanvas(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (const Canvas* c = p->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+}  // namespace
+
+float UiElement::canvasScale() const {
+    const Canvas* c = FindCanvas(gameObject());
+    return c ? c->area().scale : 1.0f;
+}
+
+ScreenRect UiElement::screenRect() const {
+    ScreenRect parentRect;
+    float s = 1.0f;
+    const GameObject* parent = gameObject().parent();
+    const UiElement* parentElement = parent ? parent->GetComponent<UiElement>() : nullptr;
+    if (parentElement) {
+        parentRect = parentElement->screenRect();
+        s = parentElement->canvasScale();
+    } else if (const Canvas* c = FindCanvas(gameObject())) {
+        const Canvas::Area a = c->area();
+        parentRect = ScreenRect{a.x, a.y, a.width, a.height};
+        s = a.scale;
+    } else {
+        const Engine& e = gameObject().engine();
+        parentRect = ScreenRect{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
+    }
+    const float x0 = parentRect.x + anchorMin.x * parentRect.width + offsetMin.x * s;
+    const float y0 = parentRect.y + anchorMin.y * parentRect.height + offsetMin.y * s;
+    const float x1 = parentRect.x + anchorMax.x * parentRect.width + offsetMax.x * s;
+    const float y1 = parentRect.y + anchorMax.y * parentRect.height + offsetMax.y * s;
+    return ScreenRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void UiElement::OnAttached(Engine& engine) { engine.drawables().Add(this); }
+void UiElement::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
+void TextMesh::OnAttached(Engine& engine) { engine.drawables().Add(this); }
+void TextMesh::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
+void SpriteRenderer::OnAttached(Engine& engine) { engine.drawables().Add(this); }
+void SpriteRenderer::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
+
+void Button::Bind(Component& target, std::string_view operation, int argument) {
+    const Operation* op = FindOperation(target.Operations(), operation);
+    if (!op) throw std::invalid_argument("button '" + gameObject().name + "': no operation named '" +
+                                         std::string(operation) + "'");
+    bindings_.push_back(Binding{&target, op, argument});
+}
+
+void Button::Click() {
+    if (!interactable || !isActiveAndEnabled()) return;
+    // Copy first: a handler may rebind or hide this button.
+    const std::vector<Binding> calls = bindings_;
+    for (const Binding& b : calls) b.operation->call(*b.target, b.argument);
+}
+
+namespace EventSystem {
+
+namespace {
+// Depth-first in drawing order; the last hit is the top-most.
+void HitTree(const GameObject& o, glm::vec2 p, UiElement*& hit) {
+    if (!o.activeSelf()) return;
+    if (auto* e = o.GetComponent<UiElement>(); e && e->enabled && e->raycastTarget && e->screenRect().Contains(p))
+        hit = e;
+    for (const GameObject* child : o.children()) HitTree(*child, p, hit);
+}
+}  // namespace
+
+UiElement* Raycast(Engine& engine, glm::vec2 p) {
+    // Canvases by sort order; later ones draw over earlier ones.
+    Canvas* canvases[32];
+    int n = 0;
+    for (Component* c : engine.drawables().items)
+        if (auto* cv = dynamic_cast<Canvas*>(c); cv && n < 32 && cv->gameObject().activeInHierarchy()) canvases[n++] = cv;
+    std::stable_sort(canvases, canvases + n, [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    UiElement* hit = nullptr;
+    for (int i = 0; i < n; ++i) HitTree(canvases[i]->gameObject(), p, hit);
+    return hit;
+}
+
+Button* ButtonAt(Engine& engine, glm::vec2 p) {
+    UiElement* hit = Raycast(engine, p);
+    // A click on a button's label or icon presses the button.
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
+}
+
+void ProcessPointers(Engine& engine) {
+    Input& input = engine.input();
+    auto& pressed = engine.pressedButtons();
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const Touch& t = input.GetTouch(i);
+        const size_t slot = static_cast<size_t>(t.fingerId < 0 ? 0 : t.fingerId + 1);
+        if (slot >= pressed.size()) continue;
+        if (t.phase == TouchPhase::Began) {
+            pressed[slot] = ButtonAt(engine, t.position);
+            // A tap that also ends in this frame is seen as Ended next frame.
+        } else if (t.phase == TouchPhase::Ended) {
+            Button* down = pressed[slot];
+            pressed[slot] = nullptr;
+            if (down && ButtonAt(engine, t.position) == down) down->Click();
+        } else if (t.phase == TouchPhase::Canceled) {
+            pressed[slot] = nullptr;
+        }
+    }
+}
+
+bool IsPointerOverGameObject(int pointerId) {
+    Engine& engine = Engine::Current();
+    glm::vec2 p;
+    if (!engine.input().PointerPosition(pointerId, p)) return false;
+    return Raycast(engine, p) != nullptr;
+}
+
+}  // namespace EventSystem
+
+}  // namespace engine

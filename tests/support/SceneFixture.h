@@ -1,0 +1,52 @@
+#pragma once
+// A headless scene fixture: the whole game from content/, a fixed seed and frame
+// time (0.02 s), taps, frame stepping and component lookup.
+#include "app/scene/GameScene.h"
+#include "engine/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MainCamera;
+class FishObject;
+class Sound_Control;
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs every component's Start, as the first frame would (the game's start-up).
+    void StartUp();
+    // Sets the level up and starts the run, as the go button and the start tap do.
+    void StartLevel(int level, bool reGame = false);
+
+    void Frames(int n);
+    void Seconds(float s) { Frames(static_cast<int>(s / 0.02f + 0.5f)); }
+    // A touch that goes down in the next frame at screen x (y in the middle).
+    void Tap(float x, int finger = 0);
+    void TapLeft(int finger = 0) { Tap(engine().screenWidth() * 0.25f, finger); }
+    void TapRight(int finger = 0) { Tap(engine().screenWidth() * 0.75f, finger); }
+    // Frames until `pred` holds (false when it did not within maxFrames).
+    template <class Pred>
+    bool FramesUntil(Pred pred, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            Frames(1);
+        }
+        return pred();
+    }
+
+    engine::Engine& engine() { return *engine_; }
+    MainCamera& main() { return *scene_.mainCamera; }
+    FishObject& fish() { return *scene_.fishObject; }
+    Sound_Control& sound() { return *scene_.sound; }
+    app::GameScene& scene() { return scene_; }
+
+    std::uint64_t seed = 7;
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+    app::GameScene scene_;
+};

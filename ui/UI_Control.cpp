@@ -1,0 +1,41 @@
+#include "ui/UI_Control.h"
+
+#include "data/Data.h"
+#include "engine/core/GameObject.h"
+#include "run/MainCamera.h"
+#include "services/Sound_Control.h"
+
+#include <array>
+
+std::span<const engine::Operation> UI_Control::Operations() const {
+    static constexpr std::array ops{
+        engine::Op<&UI_Control::CaremaSetPanel_Setting>("CaremaSetPanel_Setting"),
+        engine::Op<&UI_Control::CaremaSetByLevel>("CaremaSetByLevel"),
+    };
+    return ops;
+}
+
+void UI_Control::EscapeKeyDown() {
+    // The back key closes dialogs and folds the main menu; that list arrives with the menus.
+}
+
+void UI_Control::CaremaSetPanel_Setting() {
+    Sound_Control->ButtonPushSound_Play();
+    if (CaremaSetPanel) CaremaSetPanel->SetActive(!CaremaSetPanel->activeSelf());
+}
+
+void UI_Control::CaremaSetByLevel(int level) {
+    Sound_Control->ButtonPushSound_Play();
+    float size = 7.0f;
+    switch (level) {
+        case 1: size = 4.0f; break;
+        case 2: size = 4.5f; break;
+        case 3: size = 5.0f; break;
+        case 4: size = 5.5f; break;
+        case 5: size = 6.0f; break;
+        case 6: size = 6.5f; break;
+        default: break;
+    }
+    Data::orthographicSize = size;
+    MainCamera->ViewSetting();
+}
