@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         if (window) session.screenshotWriter = window->ScreenshotWriter();
         session.StartUp();
         session.RunToEnd();
-        engine.SendApplicationQuit();
+        // Closing the window has told the components already; a run that simply ended has not.
+        if (!engine.quitRequested()) engine.SendApplicationQuit();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: %s\n", e.what());
         return 1;

@@ -5,6 +5,8 @@
 #include "data/Data.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "pools/FishObject.h"
+#include "run/GameCar.h"
 #include "run/MainCamera.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +43,23 @@ struct ChampionshipRun {
     ChampionshipRun() {
         engine.RunPendingStarts();
         Data::GameOn = true;
+        Prewarm();
         Restart();
+    }
+    // The pools grow until every model has a player car and every effect kind an instance;
+    // make that happen up front so the measured frames are the steady state.
+    void Prewarm() {
+        FishObject& fish = *scene.fishObject;
+        for (int model = 0; model < 89; ++model) {
+            GameCar* a = fish.LevelCar_Get(model, true, true);
+            GameCar* b = fish.LevelCar_Get(model, true, false);
+            a->ObjectSetActive(false);
+            b->ObjectSetActive(false);
+        }
+        for (int kind = 0; kind < 3; ++kind) {
+            fish.SuccessParticleInstance_Set(kind, true);
+            fish.SuccessParticleInstance_Set(kind, false);
+        }
     }
     void Restart() {
         app::GoAndStart(scene, 89);
@@ -74,6 +92,14 @@ void BM_BulletStepOnSameBodies(benchmark::State& state) {
     for (auto _ : state) run.engine.physics().SimulateOnly(engine::Engine::kFixedDeltaTime);
 }
 BENCHMARK(BM_BulletStepOnSameBodies)->MinTime(2.0);
+
+// The same, with every moving body carried forward each step as the run moves them
+// (the traffic and the player cars), so the broadphase does the work it does in a run.
+void BM_BulletStepOnSameBodiesMoving(benchmark::State& state) {
+    ChampionshipRun run;
+    for (auto _ : state) run.engine.physics().SimulateOnly(engine::Engine::kFixedDeltaTime, 0.5f);
+}
+BENCHMARK(BM_BulletStepOnSameBodiesMoving)->MinTime(2.0);
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
     ChampionshipRun run;

@@ -32,7 +32,6 @@ public:
     ::MainCamera* MainCamera = nullptr;
     ::FishObject* FishObject = nullptr;
 
-    // Loading and saving the preferences and the progress record, the data paths and the
-    // advert set-up join this start-up with the saving work.
+    // Still to come with saving: preferences, the progress record, data paths, advert set-up.
     void Start() override;
 };

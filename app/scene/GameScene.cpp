@@ -258,17 +258,17 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     const vec2 bottomLeft(0.0f, 1.0f), bottomRight(1.0f, 1.0f), centre(0.5f, 0.5f);
 
     // Distance counter and its bar.
-    auto& countBack = Panel(engine, canvasObj, "GameCarCount", top, vec2(0, 110), vec2(760, 150), vec4(0, 0, 0, 0.35f));
-    fish.GameCarCountTxt = &Label(engine, countBack.gameObject(), "GameCarCountTxt", top, vec2(0, 55), vec2(740, 90),
+    auto& countBack = Panel(engine, canvasObj, "GameCarCount", top, vec2(-95, 110), vec2(690, 150), vec4(0, 0, 0, 0.35f));
+    fish.GameCarCountTxt = &Label(engine, countBack.gameObject(), "GameCarCountTxt", top, vec2(0, 55), vec2(670, 90),
                                   64, "0", vec4(1.0f));
-    auto& countBar = Panel(engine, countBack.gameObject(), "GameCarCountProgress", top, vec2(0, 120), vec2(700, 22),
+    auto& countBar = Panel(engine, countBack.gameObject(), "GameCarCountProgress", top, vec2(0, 120), vec2(630, 22),
                            vec4(1.0f, 0.8f, 0.2f, 1.0f));
     countBar.fillMethod = engine::FillMethod::Horizontal;
     countBar.fillAmount = 0.0f;
     fish.GameCarCountProgress = &countBar;
 
     // Percent of the level (hidden in the championship).
-    auto& percent = Panel(engine, canvasObj, "DistancePersent_Image", topRight, vec2(-130, 110), vec2(200, 150),
+    auto& percent = Panel(engine, canvasObj, "DistancePersent_Image", topRight, vec2(-135, 110), vec2(210, 150),
                           vec4(0, 0, 0, 0.35f));
     main.DistancePersent_Image = &percent;
     auto& percentBar = Panel(engine, percent.gameObject(), "DistancePresent_Progress", top, vec2(0, 120),

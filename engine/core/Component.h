@@ -26,8 +26,9 @@ public:
     bool isActiveAndEnabled() const;
 
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base steps note that they were not overridden, so the frame loop stops calling them.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
@@ -58,6 +59,9 @@ private:
     GameObject* owner_ = nullptr;
     bool started_ = false;
     bool destroyed_ = false;
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
+    bool startQueued_ = false;  // waiting in the engine's start queue
 };
 
 // CRTP helper that supplies Clone() through the copy constructor.

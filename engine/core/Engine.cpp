@@ -51,12 +51,23 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (asset_) return;
+    ++engine_->activationEpoch_;
+    if (active) engine_->QueueStarts(*this);
+}
+
 void GameObject::SetParent(GameObject* parent) {
     if (parent_ == parent) return;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     ++transform_.version_;
+    ++engine_->activationEpoch_;
+    // Moved out from under a hidden parent: what never started may start now.
+    if (!asset_ && activeInHierarchy()) engine_->QueueStarts(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -121,6 +132,8 @@ Engine::Engine(const EngineConfig& config)
     ownedHeadless_ = std::make_unique<HeadlessBackend>();
     backend_ = ownedHeadless_.get();
     components_.reserve(4096);
+    updaters_.reserve(4096);
+    lateUpdaters_.reserve(4096);
     toStart_.reserve(1024);
     invokes_.reserve(64);
     dueNow_.reserve(64);
@@ -186,8 +199,32 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 
 void Engine::Register(Component& c) {
     components_.push_back(&c);
-    toStart_.push_back(&c);
+    stepListsDirty_ = true;
+    QueueStart(c);
     c.OnAttached(*this);
+}
+
+void Engine::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_ || c.destroyed_) return;
+    c.startQueued_ = true;
+    toStart_.push_back(&c);
+}
+
+void Engine::QueueStarts(GameObject& o) {
+    for (auto& c : o.components_) QueueStart(*c);
+    for (GameObject* child : o.children_)
+        if (child->active_) QueueStarts(*child);
+}
+
+void Engine::RebuildStepLists() {
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (Component* c : components_) {
+        if (!c) continue;
+        if (c->hasUpdate_) updaters_.push_back(c);
+        if (c->hasLateUpdate_) lateUpdaters_.push_back(c);
+    }
+    stepListsDirty_ = false;
 }
 
 void Engine::Unregister(Component& c) {
@@ -197,7 +234,12 @@ void Engine::Unregister(Component& c) {
         if (p == &c) p = nullptr;
     for (auto& p : toStart_)
         if (p == &c) p = nullptr;
+    for (auto& p : updaters_)
+        if (p == &c) p = nullptr;
+    for (auto& p : lateUpdaters_)
+        if (p == &c) p = nullptr;
     componentsDirty_ = true;
+    stepListsDirty_ = true;
 }
 
 void Engine::Destroy(Component& component) {
@@ -314,11 +356,19 @@ void Engine::PostToMainThread(std::function<void()> task) {
 
 void Engine::RunPendingStarts() {
     // Start runs once, before the first Update, for components whose object is active.
+    // One that waits on a hidden object leaves the queue; showing the object queues it again.
+    if (toStart_.empty()) return;
     for (size_t i = 0; i < toStart_.size(); ++i) {
         Component* c = toStart_[i];
         if (!c || c->started_) continue;
-        if (!c->enabled || !c->owner_->activeInHierarchy()) continue;
+        if (!c->owner_->activeInHierarchy()) {
+            c->startQueued_ = false;
+            toStart_[i] = nullptr;
+            continue;
+        }
+        if (!c->enabled) continue;  // stays queued: enabling it later lets it start
         c->started_ = true;
+        c->startQueued_ = false;
         c->Start();
     }
     std::erase_if(toStart_, [](Component* c) { return !c || c->started_; });
@@ -350,15 +400,25 @@ void Engine::Step() {
     }
     if (steps == 8) physicsAccumulator_ = 0.0;  // too far behind: drop the rest, do not spiral
 
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) c->Update();
+    if (stepListsDirty_) RebuildStepLists();
+    // Components added during the steps wait for the next frame (and their Start).
+    const size_t nu = updaters_.size();
+    for (size_t i = 0; i < nu; ++i) {
+        Component* c = updaters_[i];
+        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) {
+            c->Update();
+            if (!c->hasUpdate_) stepListsDirty_ = true;
+        }
     }
     RunInvokes();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) c->LateUpdate();
+    if (stepListsDirty_) RebuildStepLists();
+    const size_t nl = lateUpdaters_.size();
+    for (size_t i = 0; i < nl; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) {
+            c->LateUpdate();
+            if (!c->hasLateUpdate_) stepListsDirty_ = true;
+        }
     }
 
     for (ParticleSystem* p : particles_.items)
@@ -382,6 +442,8 @@ void Engine::Step() {
     particles_.Compact();
     audioSources_.Compact();
     drawables_.Compact();
+    uiElements_.Compact();
+    canvases_.Compact();
     CollectGarbage();
 
     const float frame = backend_->EndFrame(*this);

@@ -29,6 +29,8 @@ class AudioDevice;
 class AudioSource;
 class ParticleSystem;
 class Button;
+class UiElement;
+class Canvas;
 
 enum class Platform { Android, Desktop };
 
@@ -62,9 +64,12 @@ public:
     void Destroy(Component& component);
     GameObject* Find(std::string_view name) const;
     size_t liveObjectCount() const;
+    // Bumped whenever an object is shown, hidden or moved in the hierarchy.
+    std::uint64_t activationEpoch() const { return activationEpoch_; }
 
     // --- frame loop ----------------------------------------------------------
-    void SetBackend(Backend* backend) { backend_ = backend; }
+    // nullptr goes back to the headless backend.
+    void SetBackend(Backend* backend) { backend_ = backend ? backend : ownedHeadless_.get(); }
     Backend* backend() const { return backend_; }
     void Step();
     // Runs the Start of every component that waits for it (start-up before the first frame).
@@ -135,6 +140,8 @@ public:
     Registry<AudioSource>& audioSources() { return audioSources_; }
     // Generic registries by kind, for cameras, renderers and UI (kept by their modules).
     Registry<Component>& drawables() { return drawables_; }
+    Registry<UiElement>& uiElements() { return uiElements_; }
+    Registry<Canvas>& canvases() { return canvases_; }
     // Buttons under each pointer that went down (mouse first, then fingers).
     std::array<Button*, Input::kMaxTouches + 1>& pressedButtons() { return pressedButtons_; }
 
@@ -160,6 +167,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // scene components in creation order
     bool componentsDirty_ = false;
+    // The components whose Update / LateUpdate is overridden, in creation order; rebuilt
+    // when components come or go, or turn out to have no such step.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    bool stepListsDirty_ = true;
+    void RebuildStepLists();
+    void QueueStart(Component& c);
+    void QueueStarts(GameObject& o);
     std::vector<Component*> toStart_;
     std::vector<PendingInvoke> invokes_;
     std::vector<PendingInvoke> dueNow_;
@@ -170,6 +185,7 @@ private:
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void()>> postedRunning_;
     bool garbage_ = false;
+    std::uint64_t activationEpoch_ = 0;
 
     Input input_;
     ScriptedInput script_;
@@ -192,6 +208,8 @@ private:
     Registry<ParticleSystem> particles_;
     Registry<AudioSource> audioSources_;
     Registry<Component> drawables_;
+    Registry<UiElement> uiElements_;
+    Registry<Canvas> canvases_;
     std::array<Button*, Input::kMaxTouches + 1> pressedButtons_{};
     Engine* previous_ = nullptr;
 };

@@ -28,7 +28,8 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    // Showing an object lets the components under it that never started start next frame.
+    void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     // Assets are templates for Instantiate: they are never updated, drawn or simulated.

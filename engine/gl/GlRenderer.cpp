@@ -64,7 +64,17 @@ GLuint LinkProgram(const char* header, const char* vertex, const char* fragment,
     return p;
 }
 
-bool InMask(unsigned mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+// Insertion sort: stable like std::stable_sort, but without its scratch buffer (the frame
+// allocates nothing), and quick for the handful of cameras and canvases a scene has.
+template <class T, class Less>
+void StableSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        T item = v[i];
+        size_t j = i;
+        for (; j > 0 && less(item, v[j - 1]); --j) v[j] = v[j - 1];
+        v[j] = item;
+    }
+}
 
 glm::mat4 ViewMatrix(const Transform& t) {
     // The camera looks along its +z with y up: the inverse of its pose (scale ignored).
@@ -122,12 +132,8 @@ GlRenderer::GlRenderer(bool gles) {
 
 GlRenderer::~GlRenderer() {
     text_.reset();
-    meshes_.Clear([](GpuMesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    });
-    textures_.Clear([](unsigned& t) { glDeleteTextures(1, &t); });
+    meshes_.Clear([](GpuMesh& m) { Release(m); });
+    textures_.Clear([](unsigned& t) { Release(t); });
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteVertexArrays(1, &quadVao_);
@@ -137,6 +143,14 @@ GlRenderer::~GlRenderer() {
 
 // --------------------------------------------------------------------------------------------
 // GPU copies
+
+void GlRenderer::Release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+}
+
+void GlRenderer::Release(unsigned& texture) { glDeleteTextures(1, &texture); }
 
 const GlRenderer::GpuMesh* GlRenderer::MeshFor(const MeshPtr& mesh) {
     if (const GpuMesh* m = meshes_.Find(mesh->gpuHandle, mesh.get())) return m;
@@ -199,9 +213,8 @@ void GlRenderer::Classify(Engine& engine) {
     }
     for (ParticleSystem* p : engine.particles().items)
         if (p && p->isPlaying() && p->isActiveAndEnabled()) particles_.push_back(p);
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    StableSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    StableSort(canvases_, [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
 void GlRenderer::Render(Engine& engine) {
@@ -225,12 +238,8 @@ void GlRenderer::Render(Engine& engine) {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     if (++frame_ % kCollectEvery == 0) {
-        meshes_.Collect([](GpuMesh& m) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        });
-        textures_.Collect([](unsigned& t) { glDeleteTextures(1, &t); });
+        meshes_.Collect([](GpuMesh& m) { Release(m); });
+        textures_.Collect([](unsigned& t) { Release(t); });
     }
 }
 
@@ -248,7 +257,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera) {
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (camera.clears) {
-        glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+        glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, camera.clearColor.w);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -271,7 +280,7 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera) {
     const glm::vec3 right = r * glm::vec3(1, 0, 0);
     const glm::vec3 up = r * glm::vec3(0, 1, 0);
     for (const ParticleSystem* p : particles_)
-        if (InMask(camera.cullingMask, p->gameObject().layer)) QueueParticles(camera, *p, right, up);
+        if (InMask(camera.cullingMask, p->gameObject().layer)) QueueParticles(*p, right, up);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -77,13 +77,17 @@ private:
     void DrawCamera(Engine& engine, const Camera& camera);
     void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection);
     void QueueWorldQuads(const Camera& camera);
-    void QueueParticles(const Camera& camera, const ParticleSystem& system, const glm::vec3& right,
-                        const glm::vec3& up);
+    void QueueParticles(const ParticleSystem& system, const glm::vec3& right, const glm::vec3& up);
     void DrawCanvas(const Canvas& canvas, int screenWidth, int screenHeight);
-    void QueueUiTree(const GameObject& object, const Canvas& canvas, float scale, bool isRoot);
+    void QueueUiTree(const GameObject& object, float scale, bool isRoot);
     void QueueImage(const Image& image);
     void QueueText(const Text& text, float scale);
 
+    static bool InMask(unsigned cullingMask, int layer) {
+        return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u);
+    }
+    static void Release(GpuMesh& mesh);
+    static void Release(unsigned& texture);
     const GpuMesh* MeshFor(const MeshPtr& mesh);
     unsigned TextureFor(const SpritePtr& sprite);
 

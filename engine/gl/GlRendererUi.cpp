@@ -27,22 +27,22 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    QueueUiTree(canvas.gameObject(), canvas, a.scale, true);
+    QueueUiTree(canvas.gameObject(), a.scale, true);
     // Pixels with the origin at the top-left, as the layout counts them.
     FlushQuads(glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f));
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::QueueUiTree(const GameObject& o, const Canvas& canvas, float scale, bool isRoot) {
+void GlRenderer::QueueUiTree(const GameObject& o, float scale, bool isRoot) {
     if (!o.activeSelf()) return;
     if (!isRoot && o.GetComponent<Canvas>()) return;  // a nested canvas draws on its own
     if (const Image* image = o.GetComponent<Image>(); image && image->enabled) QueueImage(*image);
     if (const Text* text = o.GetComponent<Text>(); text && text->enabled) QueueText(*text, scale);
-    for (const GameObject* child : o.children()) QueueUiTree(*child, canvas, scale, false);
+    for (const GameObject* child : o.children()) QueueUiTree(*child, scale, false);
 }
 
 void GlRenderer::QueueImage(const Image& image) {
-    if (image.color.a <= 0.0f) return;
+    if (image.color.w <= 0.0f) return;
     ScreenRect r = image.screenRect();
     if (r.width <= 0.0f || r.height <= 0.0f) return;
     const unsigned tex = TextureFor(image.sprite);
@@ -112,7 +112,7 @@ void GlRenderer::QueueImage(const Image& image) {
 }
 
 void GlRenderer::QueueText(const Text& text, float scale) {
-    if (text.text.empty() || text.color.a <= 0.0f) return;
+    if (text.text.empty() || text.color.w <= 0.0f) return;
     const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
     const TextTexture& tex = text_->Texture(text.text, pixels, text.alignment, text.bold);
     if (!tex.texture) return;

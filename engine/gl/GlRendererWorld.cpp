@@ -26,8 +26,6 @@ float Hash01(std::uint32_t seed, std::uint32_t index, std::uint32_t channel) {
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
-bool InMask(unsigned mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
-
 }  // namespace
 
 void GlRenderer::QueueWorldQuads(const Camera& camera) {
@@ -53,7 +51,7 @@ void GlRenderer::QueueWorldQuads(const Camera& camera) {
     }
 }
 
-void GlRenderer::QueueParticles(const Camera&, const ParticleSystem& ps, const glm::vec3& right, const glm::vec3& up) {
+void GlRenderer::QueueParticles(const ParticleSystem& ps, const glm::vec3& right, const glm::vec3& up) {
     const float rate = ps.emissionRate;
     const float life = ps.startLifetime;
     if (rate <= 0.0f || life <= 0.0f) return;

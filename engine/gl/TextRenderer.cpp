@@ -107,8 +107,9 @@ TextRenderer::TextRenderer() {
             throw std::runtime_error(std::string("cannot open font \"") + kFamilies[i] + "\" at " + f.path + ": " + why);
         }
     }
-    cache_.reserve(kCacheCapacity * 2);
-    runs_.reserve(16);
+    cache_.reserve(kCacheCapacity);
+    runs_.reserve(32);
+    lineWidths_.reserve(8);
     runText_.reserve(256);
 }
 
@@ -120,7 +121,7 @@ TextRenderer::~TextRenderer() {
 }
 
 void TextRenderer::ReleaseTextures() {
-    for (auto& [hash, e] : cache_)
+    for (CacheEntry& e : cache_)
         if (e.texture.texture) glDeleteTextures(1, &e.texture.texture);
     cache_.clear();
 }
@@ -153,115 +154,135 @@ void TextRenderer::SetStyle(int pixelSize, bool bold) {
 
 ImageData TextRenderer::Rasterize(std::string_view utf8, int pixelSize, TextAlign align, bool bold) {
     ImageData image;
+    RasterizeInto(utf8, pixelSize, align, bold, image);
+    return image;
+}
+
+void TextRenderer::RasterizeInto(std::string_view utf8, int pixelSize, TextAlign align, bool bold, ImageData& image) {
     image.channels = 4;
-    if (utf8.empty() || pixelSize <= 0) return image;
+    image.width = image.height = 0;
+    image.pixels.clear();
+    if (utf8.empty() || pixelSize <= 0) return;
     SetStyle(pixelSize, bold);
     const int ascent = std::max(TTF_FontAscent(fonts_[0].ttf), TTF_FontAscent(fonts_[1].ttf));
     const int lineHeight = std::max(TTF_FontLineSkip(fonts_[0].ttf), TTF_FontLineSkip(fonts_[1].ttf));
 
-    // Each line: its runs rendered to surfaces, then placed by the alignment.
-    struct LineRuns {
-        std::vector<SDL_Surface*> surfaces;
-        std::vector<int> fonts;
-        int width = 0;
-    };
-    std::vector<LineRuns> lines;
+    // Each line split into runs by font, each run rendered on its own.
+    runs_.clear();
+    lineWidths_.clear();
     size_t lineStart = 0;
     while (lineStart <= utf8.size()) {
         size_t lineEnd = utf8.find('\n', lineStart);
         if (lineEnd == std::string_view::npos) lineEnd = utf8.size();
         std::string_view line = utf8.substr(lineStart, lineEnd - lineStart);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        LineRuns out;
-        runs_.clear();
+        const int lineIndex = static_cast<int>(lineWidths_.size());
+        int width = 0;
         for (size_t i = 0; i < line.size();) {
-            const size_t at = i;
+            const size_t begin = i;
             const int font = FontFor(NextCodePoint(line, i));
-            if (!runs_.empty() && runs_.back().font == font) runs_.back().end = i;
-            else runs_.push_back(Run{font, at, i});
+            size_t end = i;
+            while (end < line.size()) {
+                size_t next = end;
+                if (FontFor(NextCodePoint(line, next)) != font) break;
+                end = next;
+            }
+            i = end;
+            runText_.assign(line.data() + begin, end - begin);
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(fonts_[font].ttf, runText_.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!surface) continue;
+            width += surface->w;
+            runs_.push_back(RunSurface{surface, font, lineIndex});
         }
-        for (const Run& r : runs_) {
-            runText_.assign(line.data() + r.begin, r.end - r.begin);
-            SDL_Surface* s = TTF_RenderUTF8_Blended(fonts_[r.font].ttf, runText_.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!s) continue;
-            out.width += s->w;
-            out.surfaces.push_back(s);
-            out.fonts.push_back(r.font);
-        }
-        lines.push_back(std::move(out));
+        lineWidths_.push_back(width);
         lineStart = lineEnd + 1;
     }
 
-    int width = 0;
-    for (const LineRuns& l : lines) width = std::max(width, l.width);
+    const int width = *std::max_element(lineWidths_.begin(), lineWidths_.end());
     image.width = std::max(width, 1);
-    image.height = lineHeight * static_cast<int>(lines.size());
-    image.pixels.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
-    for (size_t p = 0; p < image.pixels.size(); p += 4) image.pixels[p] = image.pixels[p + 1] = image.pixels[p + 2] = 255;
-
-    for (size_t li = 0; li < lines.size(); ++li) {
-        LineRuns& l = lines[li];
-        int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - l.width : (width - l.width) / 2;
-        const int top = static_cast<int>(li) * lineHeight;
-        for (size_t k = 0; k < l.surfaces.size(); ++k) {
-            SDL_Surface* s = l.surfaces[k];
-            // The runs share one baseline although the fonts differ in ascent.
-            const int y0 = top + ascent - TTF_FontAscent(fonts_[l.fonts[k]].ttf);
-            SDL_LockSurface(s);
-            for (int y = 0; y < s->h; ++y) {
-                const int ty = y0 + y;
-                if (ty < 0 || ty >= image.height) continue;
-                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                                         static_cast<size_t>(y) * s->pitch);
-                for (int xx = 0; xx < s->w; ++xx) {
-                    const int tx = x + xx;
-                    if (tx < 0 || tx >= image.width) continue;
-                    std::uint32_t px = row[xx];
-                    std::uint8_t r, g, b, a;
-                    SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
-                    std::uint8_t* dst = image.at(tx, ty);
-                    dst[3] = std::max(dst[3], a);
-                }
-            }
-            SDL_UnlockSurface(s);
-            x += s->w;
-            SDL_FreeSurface(s);
-        }
+    image.height = lineHeight * static_cast<int>(lineWidths_.size());
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+    // White everywhere; the glyphs live in the alpha channel alone.
+    for (size_t p = 0; p < image.pixels.size(); p += 4) {
+        image.pixels[p] = image.pixels[p + 1] = image.pixels[p + 2] = 255;
+        image.pixels[p + 3] = 0;
     }
-    return image;
+
+    int line = -1, x = 0;
+    for (const RunSurface& run : runs_) {
+        if (run.line != line) {
+            line = run.line;
+            const int w = lineWidths_[static_cast<size_t>(line)];
+            x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - w : (width - w) / 2;
+        }
+        SDL_Surface* s = run.surface;
+        // The runs share one baseline although the fonts differ in ascent.
+        const int y0 = line * lineHeight + ascent - TTF_FontAscent(fonts_[run.font].ttf);
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h; ++y) {
+            const int ty = y0 + y;
+            if (ty < 0 || ty >= image.height) continue;
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                     static_cast<size_t>(y) * s->pitch);
+            for (int xx = 0; xx < s->w; ++xx) {
+                const int tx = x + xx;
+                if (tx < 0 || tx >= image.width) continue;
+                std::uint8_t r, g, b, a;
+                SDL_GetRGBA(row[xx], s->format, &r, &g, &b, &a);
+                std::uint8_t* dst = image.at(tx, ty);
+                dst[3] = std::max(dst[3], a);
+            }
+        }
+        SDL_UnlockSurface(s);
+        x += s->w;
+        SDL_FreeSurface(s);
+    }
+    runs_.clear();
 }
 
-bool TextRenderer::EvictOldest() {
-    auto oldest = cache_.end();
-    for (auto it = cache_.begin(); it != cache_.end(); ++it)
-        if (it->second.lastFrame != frame_ && (oldest == cache_.end() || it->second.lastUse < oldest->second.lastUse))
-            oldest = it;
-    if (oldest == cache_.end()) return false;  // everything is on screen now: grow for this frame
-    if (oldest->second.texture.texture) glDeleteTextures(1, &oldest->second.texture.texture);
-    cache_.erase(oldest);
-    return true;
+size_t TextRenderer::cachedCount() const {
+    size_t n = 0;
+    for (const CacheEntry& e : cache_)
+        if (e.texture.texture) ++n;
+    return n;
+}
+
+TextRenderer::CacheEntry* TextRenderer::SlotForNewEntry() {
+    if (cache_.size() < kCacheCapacity) return &cache_.emplace_back();
+    // The least recently used slot that is not on screen in this frame.
+    CacheEntry* oldest = nullptr;
+    for (CacheEntry& e : cache_)
+        if (e.lastFrame != frame_ && (!oldest || e.lastUse < oldest->lastUse)) oldest = &e;
+    if (oldest) return oldest;
+    return &cache_.emplace_back();  // everything is on screen now: grow for this frame
 }
 
 const TextTexture& TextRenderer::Texture(std::string_view utf8, int pixelSize, TextAlign align, bool bold) {
     if (utf8.empty() || pixelSize <= 0) return empty_;
     ++useClock_;
     const std::uint64_t hash = HashKey(utf8, pixelSize, align, bold);
-    auto [first, last] = cache_.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-        CacheEntry& e = it->second;
-        if (e.pixelSize == pixelSize && e.align == align && e.bold == bold && e.text == utf8) {
+    for (CacheEntry& e : cache_) {
+        if (e.hash == hash && e.texture.texture && e.pixelSize == pixelSize && e.align == align && e.bold == bold &&
+            e.text == utf8) {
             e.lastUse = useClock_;
             e.lastFrame = frame_;
             return e.texture;
         }
     }
-    while (cache_.size() >= kCacheCapacity && EvictOldest()) {
-    }
-
-    const ImageData image = Rasterize(utf8, pixelSize, align, bold);
-    const TextTexture t{UploadTexture(image, false), image.width, image.height};
-    auto it = cache_.emplace(hash, CacheEntry{std::string(utf8), pixelSize, align, bold, t, useClock_, frame_});
-    return it->second.texture;
+    CacheEntry& e = *SlotForNewEntry();
+    RasterizeInto(utf8, pixelSize, align, bold, scratch_);
+    // A reused slot keeps its texture name and string storage.
+    if (e.texture.texture) glDeleteTextures(1, &e.texture.texture);
+    e.texture = TextTexture{UploadTexture(scratch_, false), scratch_.width, scratch_.height};
+    e.hash = hash;
+    e.text.assign(utf8.data(), utf8.size());
+    e.pixelSize = pixelSize;
+    e.align = align;
+    e.bold = bold;
+    e.lastUse = useClock_;
+    e.lastFrame = frame_;
+    return e.texture;
 }
 
 }  // namespace engine

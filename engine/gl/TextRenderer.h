@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -48,7 +48,7 @@ public:
 
     // Drops every cached texture (before the GL context goes away).
     void ReleaseTextures();
-    size_t cachedCount() const { return cache_.size(); }
+    size_t cachedCount() const;
     const std::string& fontPath(int i) const { return fonts_[i].path; }
 
 private:
@@ -58,29 +58,36 @@ private:
         _TTF_Font* ttf = nullptr;
     };
     struct CacheEntry {
+        std::uint64_t hash = 0;
         std::string text;
-        int pixelSize;
-        TextAlign align;
-        bool bold;
+        int pixelSize = 0;
+        TextAlign align = TextAlign::Center;
+        bool bold = false;
         TextTexture texture;
-        std::uint64_t lastUse;
-        std::uint64_t lastFrame;
+        std::uint64_t lastUse = 0;
+        std::uint64_t lastFrame = 0;
     };
-    struct Run {
+    // One rendered run of a line: the glyphs of one font.
+    struct RunSurface {
+        SDL_Surface* surface;
         int font;
-        size_t begin, end;  // byte range in the line
+        int line;
     };
 
     int FontFor(char32_t cp) const;
     void SetStyle(int pixelSize, bool bold);
-    bool EvictOldest();
+    // Rasterises into `out`, reusing its storage (a changing counter allocates nothing).
+    void RasterizeInto(std::string_view utf8, int pixelSize, TextAlign align, bool bold, ImageData& out);
+    CacheEntry* SlotForNewEntry();
 
     Font fonts_[2];
-    std::unordered_multimap<std::uint64_t, CacheEntry> cache_;
+    std::vector<CacheEntry> cache_;  // at most kCacheCapacity, slots reused by least recent use
     std::uint64_t useClock_ = 0;
     std::uint64_t frame_ = 0;
-    std::vector<Run> runs_;
+    std::vector<RunSurface> runs_;
+    std::vector<int> lineWidths_;
     std::string runText_;
+    ImageData scratch_;
     TextTexture empty_{};
 };
 

@@ -49,12 +49,18 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
+    std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
+    std::uint64_t seenEpoch = ~0ull;
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
 
     explicit Impl(Engine& e) : engine(e) {
         world.setGravity(btVector3(0, -9.81f, 0));
+        // Moving bodies refresh their bounds in every step anyway; static ones are refreshed
+        // only when code moves them (PushPose), not in every step.
+        world.setForceUpdateAllAabbs(false);
         entries.reserve(512);
+        live.reserve(512);
         previous.reserve(512);
         current.reserve(512);
         started.reserve(64);
@@ -95,6 +101,7 @@ struct PhysicsWorld::Impl {
         ConfigureBody(e);
         world.addRigidBody(e.bt.get());
         if (IsDynamic(e)) e.bt->setGravity(e.body->useGravity ? world.getGravity() : btVector3(0, 0, 0));
+        if (!e.inWorld) live.push_back(static_cast<int>(&e - entries.data()));
         e.inWorld = true;
         e.dynamicInWorld = IsDynamic(e);
     }
@@ -102,6 +109,7 @@ struct PhysicsWorld::Impl {
     void RemoveFromWorld(Entry& e, int slot) {
         world.removeRigidBody(e.bt.get());
         e.inWorld = false;
+        std::erase(live, slot);
         // The pair ends: touching again later is a new collision.
         std::erase_if(previous, [slot](std::uint64_t k) {
             return static_cast<int>(k >> 32) == slot || static_cast<int>(k & 0xffffffffu) == slot;
@@ -113,18 +121,33 @@ struct PhysicsWorld::Impl {
         btTransform tr(ToBt(t.rotation()), ToBt(t.position()));
         e.bt->setWorldTransform(tr);
         e.bt->setInterpolationWorldTransform(tr);
-        if (e.inWorld) world.updateSingleAabb(e.bt.get());
+        if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());
         e.syncedVersion = t.version();
     }
 
     void Sync() {
-        for (size_t i = 0; i < entries.size(); ++i) {
+        // Only a show, hide or re-parent can bring a body into the world; without one, the
+        // bodies already in it are all there is to look at.
+        const std::uint64_t epoch = engine.activationEpoch();
+        if (epoch == seenEpoch) {
+            // Backwards: an entry leaving the world is erased from `live` behind the cursor.
+            for (size_t k = live.size(); k-- > 0;) SyncEntry(static_cast<size_t>(live[k]));
+            return;
+        }
+        seenEpoch = epoch;
+        for (size_t i = 0; i < entries.size(); ++i) SyncEntry(i);
+    }
+
+    void SyncEntry(size_t i) {
+        {
             Entry& e = entries[i];
-            if (!e.collider) continue;
+            if (!e.collider) return;
             const bool active = e.collider->enabled && e.object->activeInHierarchy();
             if (!active) {
                 if (e.inWorld) RemoveFromWorld(e, static_cast<int>(i));
-                continue;
+                // Nothing announces a collider being enabled again: keep looking at every entry.
+                if (!e.collider->enabled) seenEpoch = ~0ull;
+                return;
             }
             const bool versionChanged = e.object->transform().version() != e.syncedVersion;
             if (!e.inWorld) {
@@ -148,7 +171,8 @@ struct PhysicsWorld::Impl {
     }
 
     void PullPoses() {
-        for (Entry& e : entries) {
+        for (int slot : live) {
+            Entry& e = entries[static_cast<size_t>(slot)];
             if (!e.collider || !e.inWorld || !IsDynamic(e)) continue;
             const btTransform& tr = e.bt->getWorldTransform();
             Transform& t = e.object->transform();
@@ -229,7 +253,17 @@ void PhysicsWorld::Step(float dt) {
     impl_->SendEvents();
 }
 
-void PhysicsWorld::SimulateOnly(float dt) { impl_->world.stepSimulation(dt, 1, dt); }
+void PhysicsWorld::SimulateOnly(float dt, float advanceZ) {
+    if (advanceZ != 0.0f)
+        for (Impl::Entry& e : impl_->entries) {
+            if (!e.inWorld || !e.body) continue;
+            btTransform tr = e.bt->getWorldTransform();
+            tr.getOrigin().setZ(tr.getOrigin().z() + advanceZ);
+            e.bt->setWorldTransform(tr);
+            e.bt->setInterpolationWorldTransform(tr);
+        }
+    impl_->world.stepSimulation(dt, 1, dt);
+}
 
 size_t PhysicsWorld::bodiesInWorld() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
 
@@ -258,6 +292,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     e.bt = std::make_unique<btRigidBody>(info);
     e.bt->setUserIndex(slot);
     c.slot_ = slot;
+    impl_->seenEpoch = ~0ull;  // a new entry: the next step looks at every entry
 }
 
 void PhysicsWorld::RemoveCollider(BoxCollider& c) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -26,8 +27,14 @@ Canvas::Area Canvas::area() const {
     return a;
 }
 
-void Canvas::OnAttached(Engine& engine) { engine.drawables().Add(this); }
-void Canvas::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
+void Canvas::OnAttached(Engine& engine) {
+    engine.drawables().Add(this);
+    engine.canvases().Add(this);
+}
+void Canvas::OnDetached(Engine& engine) {
+    engine.drawables().Remove(this);
+    engine.canvases().Remove(this);
+}
 
 namespace {
 const Canvas* FindCanvas(const GameObject& o) {
@@ -65,8 +72,14 @@ ScreenRect UiElement::screenRect() const {
     return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-void UiElement::OnAttached(Engine& engine) { engine.drawables().Add(this); }
-void UiElement::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
+void UiElement::OnAttached(Engine& engine) {
+    engine.drawables().Add(this);
+    engine.uiElements().Add(this);
+}
+void UiElement::OnDetached(Engine& engine) {
+    engine.drawables().Remove(this);
+    engine.uiElements().Remove(this);
+}
 void TextMesh::OnAttached(Engine& engine) { engine.drawables().Add(this); }
 void TextMesh::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
 void SpriteRenderer::OnAttached(Engine& engine) { engine.drawables().Add(this); }
@@ -99,14 +112,20 @@ void HitTree(const GameObject& o, glm::vec2 p, UiElement*& hit) {
 }  // namespace
 
 UiElement* Raycast(Engine& engine, glm::vec2 p) {
-    // Canvases by sort order; later ones draw over earlier ones.
-    Canvas* canvases[32];
+    // Canvases by sort order, ties in creation order; later ones draw over earlier ones.
+    constexpr int kMaxCanvases = 32;
+    std::pair<int, int> order[kMaxCanvases];
+    Canvas* canvases[kMaxCanvases];
     int n = 0;
-    for (Component* c : engine.drawables().items)
-        if (auto* cv = dynamic_cast<Canvas*>(c); cv && n < 32 && cv->gameObject().activeInHierarchy()) canvases[n++] = cv;
-    std::stable_sort(canvases, canvases + n, [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* cv : engine.canvases().items)
+        if (cv && n < kMaxCanvases && cv->gameObject().activeInHierarchy()) {
+            order[n] = {cv->sortOrder, n};
+            canvases[n] = cv;
+            ++n;
+        }
+    std::sort(order, order + n);
     UiElement* hit = nullptr;
-    for (int i = 0; i < n; ++i) HitTree(canvases[i]->gameObject(), p, hit);
+    for (int i = 0; i < n; ++i) HitTree(canvases[order[i].second]->gameObject(), p, hit);
     return hit;
 }
 
@@ -142,7 +161,11 @@ bool IsPointerOverGameObject(int pointerId) {
     Engine& engine = Engine::Current();
     glm::vec2 p;
     if (!engine.input().PointerPosition(pointerId, p)) return false;
-    return Raycast(engine, p) != nullptr;
+    // Any pointer-taking widget will do; which one is on top does not matter here.
+    for (const UiElement* e : engine.uiElements().items)
+        if (e && e->raycastTarget && e->enabled && e->gameObject().activeInHierarchy() && e->screenRect().Contains(p))
+            return true;
+    return false;
 }
 
 }  // namespace EventSystem

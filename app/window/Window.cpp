@@ -1,0 +1,61 @@
+#include "app/window/Window.h"
+
+#include "engine/core/Engine.h"
+#include "engine/gl/ScreenCapture.h"
+#include "engine/openal/OpenAlDevice.h"
+#include "engine/sdl/SdlBackend.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace app {
+
+namespace {
+
+class SdlWindow : public Window {
+public:
+    SdlWindow(engine::Engine& engine, const Options& options) : engine_(engine) {
+        engine::SdlWindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        settings.dpi = options.dpi;
+        backend_ = std::make_unique<engine::SdlBackend>(engine, settings);
+        engine.SetBackend(backend_.get());
+        if (!options.mute) {
+            try {
+                engine.SetAudioDevice(std::make_unique<engine::OpenAlDevice>());
+            } catch (const std::exception& e) {
+                // Play on in silence rather than refuse to start.
+                std::fprintf(stderr, "quillmere: %s; playing without sound\n", e.what());
+            }
+        }
+    }
+
+    ~SdlWindow() override {
+        engine_.SetAudioDevice(std::make_unique<engine::SilentAudioDevice>());
+        engine_.SetBackend(nullptr);
+    }
+
+    std::function<void(const std::string&)> ScreenshotWriter() override {
+        engine::Engine* engine = &engine_;
+        return [engine](const std::string& path) {
+            engine::CaptureAtEndOfFrame(*engine, {}, [path](engine::ImageData& image) {
+                std::string error;
+                if (!engine::SavePng(image, path, &error))
+                    std::fprintf(stderr, "quillmere: cannot write the screenshot: %s\n", error.c_str());
+            });
+        };
+    }
+
+private:
+    engine::Engine& engine_;
+    std::unique_ptr<engine::SdlBackend> backend_;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> OpenWindow(engine::Engine& engine, const Options& options) {
+    return std::make_unique<SdlWindow>(engine, options);
+}
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#pragma once
+// The window backend: an SDL2 window with an OpenGL 3.3 core context, input from the
+// mouse (pointer -1), touch fingers (0, 1, ...) and keys (Escape is the back key),
+// pause and quit events from the window, frames paced to the engine's target rate.
+#include "engine/core/Backend.h"
+#include "engine/core/Input.h"
+#include "engine/gl/GlRenderer.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct SdlWindowSettings {
+    int width = 540;  // portrait, as the phone
+    int height = 960;
+    std::string title = "Quillmere";
+    bool resizable = true;
+    // > 0: every frame counts as this long whatever it took (reproducible recorded runs);
+    // 0: real frame times.
+    float fixedFrameTime = 0.0f;
+    // An OpenGL ES 3.0 context instead of desktop GL 3.3 core: the phone's API, for checks.
+    bool gles = false;
+    // > 0: the screen density the game is told (the phone's); 0: the display's own.
+    float dpi = 0.0f;
+};
+
+class SdlBackend : public Backend {
+public:
+    // Opens the window and its GL context and reports the screen to the engine. Throws
+    // std::runtime_error with the reason (no display, no GL 3.3, no font).
+    SdlBackend(Engine& engine, const SdlWindowSettings& settings = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PollEvents(Engine& engine) override;
+    void Render(Engine& engine) override;
+    // Shows the frame, waits to hold engine.targetFrameRate, returns the real frame time.
+    float EndFrame(Engine& engine) override;
+    bool headless() const override { return false; }
+
+    GlRenderer& renderer() { return *renderer_; }
+    SDL_Window* window() const { return window_; }
+    // A frame longer than this (a stall, a dragged window) counts as this long.
+    static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+
+private:
+    void HandleEvent(Engine& engine, const SDL_Event& e);
+    void UpdateScreen(Engine& engine);
+    void SetPaused(Engine& engine, bool paused);
+    int FingerSlot(std::int64_t sdlFinger, bool allocate);
+
+    SDL_Window* window_ = nullptr;
+    float fixedDpi_ = 0.0f;
+    void* context_ = nullptr;  // SDL_GLContext
+    std::unique_ptr<GlRenderer> renderer_;
+    // SDL finger ids by small finger id (the lowest free one, as a phone numbers them).
+    std::array<std::int64_t, Input::kMaxTouches> fingers_{};
+    std::array<bool, Input::kMaxTouches> fingerUsed_{};
+    bool focusLost_ = false;
+    bool minimised_ = false;
+    bool paused_ = false;
+    float fixedFrameTime_ = 0.0f;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrameEnd_;
+    Clock::time_point nextDeadline_;
+};
+
+}  // namespace engine
