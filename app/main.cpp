@@ -5,11 +5,32 @@
 #include "app/window/Window.h"
 #include "engine/core/Engine.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+void PrintStats(Clock::time_point launched, Clock::time_point firstFrame, Clock::time_point end, long long frames) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double running = Seconds(firstFrame, end);
+    std::fprintf(stderr, "stats: %lld frames, %.0f frames per second, first frame %.0f ms after launch, peak memory %.1f MB\n",
+                 frames, running > 0 ? (frames - 1) / running : 0.0, Seconds(launched, firstFrame) * 1000.0,
+                 usage.ru_maxrss / 1024.0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const Clock::time_point launched = Clock::now();
     const app::ParseResult parsed = app::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "quillmere: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
@@ -35,7 +56,10 @@ int main(int argc, char** argv) {
         app::GameSession session(engine, scene, options);
         if (window) session.screenshotWriter = window->ScreenshotWriter();
         session.StartUp();
+        session.Frame();  // the first frame, drawn in a window
+        const Clock::time_point firstFrame = Clock::now();
         session.RunToEnd();
+        if (options.stats) PrintStats(launched, firstFrame, Clock::now(), engine.frameCount());
         // Closing the window has told the components already; a run that simply ended has not.
         if (!engine.quitRequested()) engine.SendApplicationQuit();
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "ui/UI_Control.h"
 
+#include "engine/core/Engine.h"
+
 #include "data/Data.h"
 #include "engine/core/GameObject.h"
 #include "run/MainCamera.h"
@@ -16,7 +18,9 @@ std::span<const engine::Operation> UI_Control::Operations() const {
 }
 
 void UI_Control::EscapeKeyDown() {
-    // The back key closes dialogs and folds the main menu; that list arrives with the menus.
+    // With no dialog to close yet, the back key does what the quit dialog would end in.
+    // The close list of the menus and the quit dialog take this over.
+    engine::Engine::Current().Quit();
 }
 
 void UI_Control::CaremaSetPanel_Setting() {

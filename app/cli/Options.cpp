@@ -40,6 +40,7 @@ std::string Usage() {
            "  --trace FILE        write one JSON line per frame to FILE (- for standard output)\n"
            "  --screenshot FILE   write a PNG of the last frame (window only)\n"
            "  --mute              no sound\n"
+           "  --stats             print frames per second, time to the first frame and peak memory\n"
            "  --help              this text\n"
            "Headless without --frames or --runs stops after one run (with --level or\n"
            "--autoplay) or after 500 frames of the start-up preview.\n";
@@ -66,6 +67,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.autoplay = true;
         } else if (arg == "--mute") {
             o.mute = true;
+        } else if (arg == "--stats") {
+            o.stats = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frames") {

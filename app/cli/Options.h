@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::string> trace;    // file, or "-" for standard output
     std::optional<std::string> screenshot;
     bool mute = false;
+    bool stats = false;                  // print frame rate, start-up time and memory at exit
     bool help = false;
 };
 

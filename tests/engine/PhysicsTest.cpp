@@ -1,0 +1,390 @@
+// Bodies, colliders and collision-enter on the real Bullet world.
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/engine/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace engine;
+using enginetest::Recorder;
+
+namespace {
+
+enum class Body { Static, Kinematic, Dynamic };
+
+const char* Name(Body b) {
+    switch (b) {
+        case Body::Static: return "Static";
+        case Body::Kinematic: return "Kinematic";
+        case Body::Dynamic: return "Dynamic";
+    }
+    return "?";
+}
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    Engine e{{.seed = 11}};
+
+    // A box with a recorder; a body unless static.
+    GameObject& Box(const std::string& name, Body kind, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f)) {
+        GameObject& o = e.CreateObject(name);
+        o.transform().SetPosition(position);
+        o.AddComponent<BoxCollider>().size = size;
+        if (kind != Body::Static) o.AddComponent<Rigidbody>().SetKinematic(kind == Body::Kinematic);
+        o.AddComponent<Recorder>();
+        return o;
+    }
+
+    static Recorder& Rec(GameObject& o) { return *o.GetComponent<Recorder>(); }
+    static Rigidbody& Rb(GameObject& o) { return *o.GetComponent<Rigidbody>(); }
+
+    // Collision-enter events `self` received from `other`.
+    static int Enters(GameObject& self, const GameObject& other) {
+        const auto& cs = Rec(self).collisions;
+        return static_cast<int>(std::count_if(cs.begin(), cs.end(), [&](const Collision& c) {
+            return c.gameObject == &other;
+        }));
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) e.Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, DroppedBoxEntersTheGroundOnceOnEachSideWithAContactOnTheSurface) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});  // top at y = 0.5
+    GameObject& box = Box("Box", Body::Dynamic, {0, 2.5f, 0});
+    Frames(150);
+
+    EXPECT_NEAR(box.transform().position().y, 1.0f, 0.03f) << "comes to rest on the ground";
+    ASSERT_EQ(Rec(box).collisions.size(), 1u);
+    ASSERT_EQ(Rec(ground).collisions.size(), 1u);
+
+    const Collision& onBox = Rec(box).collisions[0];
+    EXPECT_EQ(onBox.gameObject, &ground);
+    EXPECT_EQ(onBox.rigidbody, nullptr) << "the ground has no body";
+    const Collision& onGround = Rec(ground).collisions[0];
+    EXPECT_EQ(onGround.gameObject, &box);
+    EXPECT_EQ(onGround.rigidbody, &Rb(box));
+
+    for (const Collision* c : {&onBox, &onGround}) {
+        ASSERT_GE(c->contactCount, 1);
+        ASSERT_LE(c->contactCount, 4);
+        for (int i = 0; i < c->contactCount; ++i) {
+            const glm::vec3 p = c->GetContact(i).point;
+            EXPECT_NEAR(p.y, 0.5f, 0.05f);
+            EXPECT_LE(std::abs(p.x), 0.55f);
+            EXPECT_LE(std::abs(p.z), 0.55f);
+            EXPECT_NEAR(std::abs(c->GetContact(i).normal.y), 1.0f, 0.05f);
+        }
+    }
+}
+
+struct PairCase {
+    Body top, bottom;
+    bool enters;
+};
+
+class CollisionPairs : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(CollisionPairs, EnterIsReportedOnlyWhenADynamicBodyTakesPart) {
+    const PairCase c = GetParam();
+    Box("Floor", Body::Static, {0, -1, 0}, {20, 1, 20});  // top at y = -0.5
+    // The bottom box stands on the floor; the top one overlaps it slightly from the start.
+    GameObject& bottom = Box("Bottom", c.bottom, {0, 0, 0});
+    GameObject& top = Box("Top", c.top, {0, 0.99f, 0});
+    Frames(100);
+    const int expected = c.enters ? 1 : 0;
+    EXPECT_EQ(Enters(top, bottom), expected);
+    EXPECT_EQ(Enters(bottom, top), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, CollisionPairs,
+                         ::testing::Values(PairCase{Body::Dynamic, Body::Static, true},
+                                           PairCase{Body::Dynamic, Body::Kinematic, true},
+                                           PairCase{Body::Dynamic, Body::Dynamic, true},
+                                           PairCase{Body::Kinematic, Body::Dynamic, true},
+                                           PairCase{Body::Kinematic, Body::Static, false},
+                                           PairCase{Body::Kinematic, Body::Kinematic, false},
+                                           PairCase{Body::Static, Body::Static, false}),
+                         [](const auto& info) {
+                             return std::string(Name(info.param.top)) + "On" + Name(info.param.bottom);
+                         });
+
+TEST_F(PhysicsTest, KinematicBodyDrivenThroughAStaticBoxStaysSilentButHitsADynamicOne) {
+    GameObject& wall = Box("Wall", Body::Static, {0, 0, 5});
+    GameObject& crate = Box("Crate", Body::Dynamic, {0, 0, -5});
+    Rb(crate).useGravity = false;
+    GameObject& mover = Box("Mover", Body::Kinematic, {0, 0, -8});
+    // Sweeps from z = -8 to beyond the wall at 10 units per second.
+    Rec(mover).onUpdate = [&](Recorder& self) {
+        Rb(self.gameObject()).MovePosition({0, 0, -8.0f + 10.0f * static_cast<float>(e.time())});
+    };
+    Frames(85);
+    EXPECT_GT(mover.transform().position().z, 8.0f);
+    EXPECT_EQ(Enters(mover, wall), 0);
+    EXPECT_EQ(Enters(wall, mover), 0);
+    EXPECT_GE(Enters(mover, crate), 1);
+    EXPECT_EQ(Enters(mover, crate), Enters(crate, mover));
+    EXPECT_GT(crate.transform().position().z, -5.0f) << "the crate was pushed";
+}
+
+TEST_F(PhysicsTest, HiddenObjectLeavesTheSimulationAndTouchingAgainIsANewEnter) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+    GameObject& box = Box("Box", Body::Dynamic, {0, 1.5f, 0});
+    Frames(80);
+    ASSERT_EQ(Enters(box, ground), 1);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u);
+
+    box.SetActive(false);
+    Frames(20);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 1u);
+    const float restY = box.transform().position().y;
+    EXPECT_NEAR(restY, 1.0f, 0.03f) << "a hidden body neither falls nor moves";
+
+    box.transform().SetPosition({0, 1.5f, 0});  // lifted while hidden
+    box.SetActive(true);
+    Frames(80);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u);
+    EXPECT_EQ(Enters(box, ground), 2);
+    EXPECT_EQ(Enters(ground, box), 2);
+
+    // Hidden and shown again in place, still resting on the ground.
+    box.SetActive(false);
+    e.Step();
+    box.SetActive(true);
+    Frames(10);
+    EXPECT_EQ(Enters(box, ground), 3);
+}
+
+TEST_F(PhysicsTest, BoxesCreatedDuringPlayJoinTheSimulation) {
+    Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+    Frames(10);
+    GameObject& late = Box("Late", Body::Dynamic, {0, 3, 0});
+    GameObject& wall = Box("Wall", Body::Static, {5, 0.5f, 0});
+    GameObject& copy = e.Instantiate(late, {5, 3, 0}, glm::quat(1, 0, 0, 0));  // drops onto the wall
+    Frames(100);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 4u);
+    EXPECT_NEAR(late.transform().position().y, 1.0f, 0.03f);
+    EXPECT_NEAR(copy.transform().position().y, 1.5f, 0.03f);
+    EXPECT_EQ(Enters(copy, wall), 1);
+}
+
+TEST_F(PhysicsTest, ColliderTakingTheSlotOfADestroyedOneGetsItsOwnEnter) {
+    // A pooled-car pattern: the resting box goes and a new one appears in its place in the same frame.
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+    GameObject& old = Box("Old", Body::Dynamic, {0, 1.5f, 0});
+    Frames(60);
+    ASSERT_EQ(Enters(ground, old), 1);
+    const glm::vec3 rest = old.transform().position();
+    e.Destroy(old);
+    GameObject& fresh = Box("Fresh", Body::Dynamic, rest);
+    Frames(5);
+    EXPECT_EQ(Enters(fresh, ground), 1);
+    EXPECT_EQ(Enters(ground, fresh), 1);
+}
+
+TEST_F(PhysicsTest, ObjectHiddenByTheOtherSidesHandlerIsNotTold) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});  // told first: created first
+    GameObject& box = Box("Box", Body::Dynamic, {0, 1.5f, 0});
+    Rec(ground).onCollision = [](Recorder&, const Collision& c) { c.gameObject->SetActive(false); };
+    Frames(60);
+    EXPECT_EQ(Enters(ground, box), 1);
+    EXPECT_EQ(Enters(box, ground), 0);
+    EXPECT_FALSE(box.activeSelf());
+}
+
+TEST_F(PhysicsTest, DisabledColliderLeavesTheSimulationAndEnabledAgainRejoins) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+    GameObject& box = Box("Box", Body::Dynamic, {0, 1.5f, 0});
+    Frames(60);
+    BoxCollider& collider = *box.GetComponent<BoxCollider>();
+    collider.enabled = false;
+    Frames(5);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 1u);
+    box.transform().SetPosition({0, 1.5f, 0});
+    collider.enabled = true;
+    Frames(60);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u);
+    EXPECT_NEAR(box.transform().position().y, 1.0f, 0.03f);
+    EXPECT_EQ(Enters(box, ground), 2);
+}
+
+TEST_F(PhysicsTest, HiddenObjectHearsNoCollisions) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+    GameObject& box = Box("Box", Body::Dynamic, {0, 1.5f, 0});
+    ground.SetActive(false);
+    Frames(30);
+    EXPECT_TRUE(Rec(box).collisions.empty());
+    EXPECT_LT(box.transform().position().y, 0.0f) << "falls through the hidden ground";
+}
+
+TEST_F(PhysicsTest, ExplosionImpulsePushesAReleasedBodyAwayAndUp) {
+    GameObject& car = Box("Car", Body::Kinematic, {0, 0.5f, 2.0f});
+    Frames(5);
+    EXPECT_EQ(car.transform().position(), glm::vec3(0, 0.5f, 2.0f)) << "kinematic: gravity does not act";
+
+    const glm::vec3 blast{0, 0.5f, 0};
+    Rb(car).AddExplosionForce(10.0f, blast, 10.0f, 0.9f, ForceMode::Impulse);
+    e.Step();
+    EXPECT_EQ(car.transform().position(), glm::vec3(0, 0.5f, 2.0f)) << "kinematic bodies ignore explosions";
+
+    Rb(car).SetKinematic(false);
+    Rb(car).AddExplosionForce(10.0f, blast, 10.0f, 0.9f, ForceMode::Impulse);
+    e.Step();
+    const glm::vec3 v = Rb(car).velocity();
+    EXPECT_GT(v.z, 3.0f) << "away from the blast";
+    EXPECT_GT(v.y, 1.0f) << "lifted by the upward modifier";
+    EXPECT_NEAR(v.x, 0.0f, 1e-3f);
+    Frames(10);
+    EXPECT_GT(car.transform().position().z, 2.5f);
+    EXPECT_GT(car.transform().position().y, 0.6f);
+}
+
+struct BlastCase {
+    float distance;  // from the body's centre, level with it
+    bool pushes;
+};
+
+class ExplosionReach : public PhysicsTest, public ::testing::WithParamInterface<BlastCase> {};
+
+TEST_P(ExplosionReach, WeakensWithDistanceAndStopsAtTheRadius) {
+    GameObject& near = Box("Near", Body::Dynamic, {0, 0, 0});
+    Rb(near).useGravity = false;
+    const float d = GetParam().distance;
+    Rb(near).AddExplosionForce(10.0f, {0, 0, -d}, 10.0f, 0.0f, ForceMode::Impulse);
+    e.Step();
+    const float speed = glm::length(Rb(near).velocity());
+    if (GetParam().pushes) {
+        EXPECT_NEAR(speed, 10.0f * (1.0f - d / 10.0f), 0.05f);
+        EXPECT_GT(Rb(near).velocity().z, 0.0f);
+    } else {
+        EXPECT_NEAR(speed, 0.0f, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ExplosionReach,
+                         ::testing::Values(BlastCase{1.0f, true}, BlastCase{5.0f, true}, BlastCase{9.0f, true},
+                                           BlastCase{11.0f, false}));
+
+TEST_F(PhysicsTest, ImpulseDependsOnMassAndVelocityChangeDoesNot) {
+    GameObject& light = Box("Light", Body::Dynamic, {0, 0, 0});
+    GameObject& heavy = Box("Heavy", Body::Dynamic, {10, 0, 0});
+    GameObject& heavy2 = Box("Heavy2", Body::Dynamic, {20, 0, 0});
+    for (GameObject* o : {&light, &heavy, &heavy2}) Rb(*o).useGravity = false;
+    Rb(heavy).mass = 4.0f;
+    Rb(heavy2).mass = 4.0f;
+    Rb(light).AddForce({0, 0, 4}, ForceMode::Impulse);
+    Rb(heavy).AddForce({0, 0, 4}, ForceMode::Impulse);
+    Rb(heavy2).AddForce({0, 0, 4}, ForceMode::VelocityChange);
+    e.Step();
+    EXPECT_NEAR(Rb(light).velocity().z, 4.0f, 1e-3f);
+    EXPECT_NEAR(Rb(heavy).velocity().z, 1.0f, 1e-3f);
+    EXPECT_NEAR(Rb(heavy2).velocity().z, 4.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, VelocitySetOnADynamicBodyMovesIt) {
+    GameObject& box = Box("Box", Body::Dynamic, {0, 0, 0});
+    Rb(box).useGravity = false;
+    e.Step();  // in the world
+    Rb(box).SetVelocity({2, 0, -1});
+    Frames(50);
+    EXPECT_NEAR(box.transform().position().x, 2.0f, 0.05f);
+    EXPECT_NEAR(box.transform().position().z, -1.0f, 0.05f);
+    EXPECT_NEAR(box.transform().position().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(Rb(box).velocity().x, 2.0f, 1e-3f);
+
+    GameObject& still = Box("Still", Body::Kinematic, {5, 0, 0});
+    e.Step();
+    Rb(still).SetVelocity({3, 0, 0});
+    Frames(10);
+    EXPECT_EQ(still.transform().position(), glm::vec3(5, 0, 0)) << "velocity does not move kinematic bodies";
+}
+
+TEST_F(PhysicsTest, AngularVelocityTurnsADynamicBody) {
+    GameObject& box = Box("Box", Body::Dynamic, {0, 0, 0});
+    Rb(box).useGravity = false;
+    e.Step();
+    Rb(box).SetAngularVelocity({0, 1, 0});
+    Frames(50);  // one second at one radian per second
+    const glm::vec3 f = box.transform().forward();
+    EXPECT_NEAR(std::atan2(f.x, f.z), 1.0f, 0.05f);
+    EXPECT_NEAR(Rb(box).angularVelocity().y, 1.0f, 0.02f);
+}
+
+TEST_F(PhysicsTest, CodeWrittenPosesOfADynamicBodyAreHonouredByTheNextStep) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 40}, {4, 1, 4});
+    GameObject& car = Box("Car", Body::Dynamic, {0, 3, 0});
+    Rigidbody& rb = Rb(car);
+    rb.useGravity = false;
+    // The car's pose is the code's: every frame it is written further along z, dipping
+    // slightly into the ground box as it passes over it.
+    glm::vec3 written{0.0f};
+    bool haveWritten = false;
+    int checked = 0;
+    float worstDrift = 0.0f;
+    Rec(car).onUpdate = [&](Recorder& self) {
+        const glm::vec3 afterStep = self.transform().position();
+        if (haveWritten && std::abs(written.z - 40.0f) > 3.0f) {  // clear of the ground box
+            worstDrift = std::max(worstDrift, glm::length(afterStep - written));
+            ++checked;
+        }
+        written = {0, 0.9f, 30.0f + 25.0f * static_cast<float>(e.time())};
+        self.transform().SetPosition(written);
+        rb.SetVelocity({0, 0, 0});
+        haveWritten = true;
+    };
+    Frames(40);
+    EXPECT_GT(checked, 20);
+    EXPECT_LT(worstDrift, 1e-3f);
+    EXPECT_GT(written.z, 48.0f);
+    EXPECT_EQ(Enters(car, ground), 1) << "a code-driven body still reports contacts";
+    EXPECT_EQ(Enters(ground, car), 1);
+
+    // A single write, the body otherwise left alone.
+    Rec(car).onUpdate = nullptr;
+    car.transform().SetPosition({50, 10, 50});
+    e.Step();
+    EXPECT_NEAR(glm::length(car.transform().position() - glm::vec3(50, 10, 50)), 0.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, StaticBoxMovedByCodeIsMetWhereItNowIs) {
+    // Road pieces are static boxes that the code moves along under code-driven cars.
+    GameObject& piece = Box("Piece", Body::Static, {0, 0, 30}, {4, 1, 4});
+    GameObject& car = Box("Car", Body::Dynamic, {0, 0.9f, 0});
+    Rb(car).useGravity = false;
+    Rec(car).onUpdate = [&](Recorder& self) {
+        self.transform().SetPosition({0, 0.9f, 0});
+        Rb(self.gameObject()).SetVelocity({0, 0, 0});
+    };
+    Rec(piece).onUpdate = [&](Recorder& self) { self.transform().Translate({0, 0, -0.5f}); };
+    Frames(100);  // the piece passes under the car from z = 30 to z = -20
+    EXPECT_LT(piece.transform().position().z, -15.0f);
+    EXPECT_EQ(Enters(car, piece), 1);
+    EXPECT_EQ(Enters(piece, car), 1);
+}
+
+TEST_F(PhysicsTest, BodyAddedAfterItsColliderAndRemovedAgainChangesHowItMoves) {
+    GameObject& o = e.CreateObject("Late");
+    o.transform().SetPosition({0, 5, 0});
+    o.AddComponent<BoxCollider>();
+    Frames(5);
+    EXPECT_EQ(o.transform().position().y, 5.0f) << "a collider alone is static";
+    Rigidbody& rb = o.AddComponent<Rigidbody>();
+    Frames(5);
+    EXPECT_LT(o.transform().position().y, 5.0f) << "with a dynamic body it falls";
+    e.Destroy(rb);
+    e.Step();
+    const float y = o.transform().position().y;
+    Frames(5);
+    EXPECT_EQ(o.transform().position().y, y) << "static again once the body is gone";
+    EXPECT_EQ(e.physics().bodiesInWorld(), 1u);
+}

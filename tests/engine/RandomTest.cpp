@@ -1,0 +1,110 @@
+// Seeded generators: reproducible sequences and the ranges they draw from.
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<int> Draw(Random& r, int n, int a, int b) {
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i) out.push_back(r.Next(a, b));
+    return out;
+}
+
+struct RangeCase {
+    int a, b;
+};
+
+class RandomRange : public ::testing::TestWithParam<RangeCase> {};
+
+}  // namespace
+
+TEST(Random, SameSeedGivesTheSameSequenceAndOtherSeedsDiffer) {
+    Random a(12345), b(12345), c(12346);
+    const auto sa = Draw(a, 200, 0, 1000);
+    EXPECT_EQ(sa, Draw(b, 200, 0, 1000));
+    EXPECT_NE(sa, Draw(c, 200, 0, 1000));
+
+    a.Seed(12345);
+    EXPECT_EQ(Draw(a, 200, 0, 1000), sa) << "reseeding starts the sequence over";
+}
+
+TEST_P(RandomRange, NextStaysInHalfOpenRangeAndReachesEveryValue) {
+    const auto [a, b] = GetParam();
+    Random r(99);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = r.Next(a, b);
+        ASSERT_GE(v, a);
+        ASSERT_LT(v, b);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(b - a));
+}
+
+INSTANTIATE_TEST_SUITE_P(Random, RandomRange,
+                         ::testing::Values(RangeCase{0, 2}, RangeCase{0, 3}, RangeCase{1, 7}, RangeCase{-5, 5},
+                                           RangeCase{-10, -7}, RangeCase{100, 189}));
+
+TEST(Random, EmptyRangeGivesItsStart) {
+    Random r(1);
+    EXPECT_EQ(r.Next(4, 5), 4);
+    EXPECT_EQ(r.Next(4, 4), 4);
+    EXPECT_EQ(r.Next(4, 2), 4);
+}
+
+TEST(Random, WholeIntRangeDoesNotOverflow) {
+    Random r(7);
+    bool negative = false, positive = false;
+    for (int i = 0; i < 100; ++i) {
+        const int v = r.Next(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        ASSERT_LT(v, std::numeric_limits<int>::max());
+        negative |= v < 0;
+        positive |= v > 0;
+    }
+    EXPECT_TRUE(negative && positive);
+}
+
+TEST(Random, RangeOfFloatsIsHalfOpen) {
+    Random r(3);
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i < 5000; ++i) {
+        const float v = r.Range(-2.0f, 3.0f);
+        ASSERT_GE(v, -2.0f);
+        ASSERT_LT(v, 3.0f);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_LT(lo, -1.9f);
+    EXPECT_GT(hi, 2.9f);
+}
+
+TEST(Random, EngineWithAFixedSeedHandsOutTheSameSeeds) {
+    std::vector<std::uint64_t> first, second, other;
+    {
+        Engine e({.seed = 2024});
+        for (int i = 0; i < 10; ++i) first.push_back(e.NextSeed());
+        first.push_back(static_cast<std::uint64_t>(e.random().Next(0, 1 << 30)));
+    }
+    {
+        Engine e({.seed = 2024});
+        for (int i = 0; i < 10; ++i) second.push_back(e.NextSeed());
+        second.push_back(static_cast<std::uint64_t>(e.random().Next(0, 1 << 30)));
+    }
+    {
+        Engine e({.seed = 2025});
+        for (int i = 0; i < 10; ++i) other.push_back(e.NextSeed());
+        other.push_back(static_cast<std::uint64_t>(e.random().Next(0, 1 << 30)));
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
+    EXPECT_EQ(std::set<std::uint64_t>(first.begin(), first.end() - 1).size(), 10u) << "seeds differ from each other";
+}

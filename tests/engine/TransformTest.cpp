@@ -1,0 +1,172 @@
+// World and local poses through parents, and the game's rotation helpers.
+#include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "tests/engine/EngineChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace engine;
+using enginetest::ExpectVec;
+
+namespace {
+
+// Same rotation (q and -q are one rotation).
+void ExpectSameRotation(const glm::quat& a, const glm::quat& b) {
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    Engine e{{.seed = 1}};
+    GameObject& parent = e.CreateObject("Parent");
+    GameObject& child = e.CreateObject("Child", &parent);
+
+    void SetUp() override {
+        parent.transform().SetPosition({1, 2, 3});
+        parent.transform().SetRotation(Euler(0, 90, 0));
+        parent.transform().SetLocalScale({2, 2, 2});
+    }
+};
+
+}  // namespace
+
+TEST_F(TransformTest, ChildWorldPoseComposesTheParentsScaleRotationAndPosition) {
+    child.transform().SetLocalPosition({1, 0, 0});
+    child.transform().SetLocalRotation(Euler(0, 45, 0));
+    // Scaled to (2, 0, 0), turned by yaw 90 (+x goes to -z), then moved.
+    ExpectVec(child.transform().position(), {1, 2, 1});
+    EXPECT_NEAR(YawDegrees(child.transform().rotation()), 135.0f, 1e-3f);
+    ExpectVec(child.transform().forward(), {std::sin(glm::radians(135.0f)), 0, std::cos(glm::radians(135.0f))});
+
+    const glm::vec3 viaMatrix = glm::vec3(child.transform().localToWorld() * glm::vec4(0, 0, 0, 1));
+    ExpectVec(viaMatrix, child.transform().position());
+}
+
+TEST_F(TransformTest, SettingTheWorldPoseUnderAParentSolvesTheLocalPose) {
+    child.transform().SetPosition({5, 2, 3});
+    child.transform().SetRotation(Euler(10, -30, 0));
+    ExpectVec(child.transform().position(), {5, 2, 3});
+    ExpectSameRotation(child.transform().rotation(), Euler(10, -30, 0));
+    // (4, 0, 0) world offset: undo yaw 90 (-> (0, 0, 4)), undo the scale of 2.
+    ExpectVec(child.transform().localPosition(), {0, 0, 2});
+    ExpectSameRotation(child.transform().localRotation(), glm::inverse(Euler(0, 90, 0)) * Euler(10, -30, 0));
+
+    // Moving the parent carries the child.
+    parent.transform().Translate({0, 10, 0});
+    ExpectVec(child.transform().position(), {5, 12, 3});
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheLocalPose) {
+    GameObject& other = e.CreateObject("Other");
+    other.transform().SetPosition({0, 0, -10});
+    child.transform().SetLocalPosition({0, 1, 0});
+    child.SetParent(&other);
+    EXPECT_EQ(child.parent(), &other);
+    EXPECT_TRUE(parent.children().empty());
+    ASSERT_EQ(other.children().size(), 1u);
+    ExpectVec(child.transform().localPosition(), {0, 1, 0});
+    ExpectVec(child.transform().position(), {0, 1, -10});
+    child.SetParent(nullptr);
+    ExpectVec(child.transform().position(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, EveryWriteBumpsTheVersion) {
+    auto& t = child.transform();
+    std::uint32_t v = t.version();
+    t.SetLocalPosition({1, 1, 1});
+    EXPECT_NE(t.version(), v);
+    v = t.version();
+    t.SetRotation(Euler(0, 5, 0));
+    EXPECT_NE(t.version(), v);
+    v = t.version();
+    child.SetParent(nullptr);
+    EXPECT_NE(t.version(), v);
+}
+
+// --- rotation helpers --------------------------------------------------------------------------
+
+struct EulerCase {
+    glm::vec3 pitchYawRoll;
+    glm::vec3 input;
+    glm::vec3 expected;
+};
+
+class EulerConvention : public ::testing::TestWithParam<EulerCase> {};
+
+TEST_P(EulerConvention, RotatesAxesAsTheGameExpects) {
+    const EulerCase c = GetParam();
+    const glm::quat q = Euler(c.pitchYawRoll.x, c.pitchYawRoll.y, c.pitchYawRoll.z);
+    ExpectVec(q * c.input, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotation, EulerConvention,
+    ::testing::Values(
+        // Positive yaw turns +z toward +x.
+        EulerCase{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
+        EulerCase{{0, -90, 0}, {0, 0, 1}, {-1, 0, 0}},
+        EulerCase{{0, 180, 0}, {0, 0, 1}, {0, 0, -1}},
+        // Positive pitch tips +z down.
+        EulerCase{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+        EulerCase{{-30, 0, 0}, {0, 0, 1}, {0, 0.5f, 0.8660254f}},
+        // Roll turns +x toward +y.
+        EulerCase{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+        // Pitch before yaw: a tilted nose then turns about the world's vertical.
+        EulerCase{{30, 90, 0}, {0, 0, 1}, {0.8660254f, -0.5f, 0}},
+        // Roll before pitch: +x rolls up to +y, which pitch then tips to +z.
+        EulerCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}}));
+
+struct YawCase {
+    float yaw;
+    float pitch;
+    float expected;
+};
+
+class YawReadBack : public ::testing::TestWithParam<YawCase> {};
+
+TEST_P(YawReadBack, LiesBetweenMinus180And180) {
+    const YawCase c = GetParam();
+    const float yaw = YawDegrees(Euler(c.pitch, c.yaw, 0));
+    EXPECT_GE(yaw, -180.0f);
+    EXPECT_LE(yaw, 180.0f);
+    if (std::abs(c.expected) == 180.0f)
+        EXPECT_NEAR(std::abs(yaw), 180.0f, 1e-3f);
+    else
+        EXPECT_NEAR(yaw, c.expected, 1e-3f);
+    EXPECT_NEAR(PitchDegrees(Euler(c.pitch, c.yaw, 0)), c.pitch, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rotation, YawReadBack,
+                         ::testing::Values(YawCase{0, 0, 0}, YawCase{90, 0, 90}, YawCase{-90, 0, -90},
+                                           YawCase{179, 0, 179}, YawCase{181, 0, -179}, YawCase{270, 0, -90},
+                                           YawCase{-270, 0, 90}, YawCase{450, 0, 90}, YawCase{180, 0, 180},
+                                           YawCase{60, 25, 60}, YawCase{-120, -40, -120}));
+
+TEST(Rotation, NlerpClampsItsFactor) {
+    const glm::quat a = Euler(0, 0, 0);
+    const glm::quat b = Euler(0, 90, 0);
+    ExpectSameRotation(Nlerp(a, b, -0.5f), a);
+    ExpectSameRotation(Nlerp(a, b, 0.0f), a);
+    ExpectSameRotation(Nlerp(a, b, 1.0f), b);
+    ExpectSameRotation(Nlerp(a, b, 3.0f), b);
+    EXPECT_NEAR(YawDegrees(Nlerp(a, b, 0.5f)), 45.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(Nlerp(a, b, 0.3f)), 1.0f, 1e-5f);
+}
+
+TEST(Rotation, NlerpTakesTheShorterArc) {
+    // 170 to -170 passes through 180, not through 0.
+    const glm::quat mid = Nlerp(Euler(0, 170, 0), Euler(0, -170, 0), 0.5f);
+    EXPECT_NEAR(std::abs(YawDegrees(mid)), 180.0f, 1e-3f);
+    // The same with the second rotation given as its negative.
+    const glm::quat mid2 = Nlerp(Euler(0, 10, 0), -Euler(0, 30, 0), 0.5f);
+    EXPECT_NEAR(YawDegrees(mid2), 20.0f, 1e-3f);
+}
+
+TEST(Rotation, LerpClampsItsFactor) {
+    const glm::vec3 a{0, 0, 0}, b{10, -10, 4};
+    ExpectVec(Lerp(a, b, -1.0f), a);
+    ExpectVec(Lerp(a, b, 0.25f), {2.5f, -2.5f, 1});
+    ExpectVec(Lerp(a, b, 2.0f), b);
+}

@@ -1,0 +1,340 @@
+// UI widgets on the 1080x1920 reference canvas: layout in pixels, the pointer-over-UI
+// test, buttons clicked by taps.
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/PointerBackend.h"
+#include "tests/engine/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+using namespace engine;
+using enginetest::PointerBackend;
+using enginetest::Recorder;
+
+namespace {
+
+void ExpectRect(const ScreenRect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3f) << "x";
+    EXPECT_NEAR(r.y, y, 1e-3f) << "y";
+    EXPECT_NEAR(r.width, w, 1e-3f) << "width";
+    EXPECT_NEAR(r.height, h, 1e-3f) << "height";
+}
+
+// A 540x960 phone screen: half the reference resolution.
+class UiTest : public ::testing::Test {
+protected:
+    Engine e{{.seed = 9, .screenWidth = 540, .screenHeight = 960}};
+    GameObject& canvasObject = e.CreateObject("Canvas");
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+    Recorder& handler = e.CreateObject("Handler").AddComponent<Recorder>();
+
+    template <class T>
+    T& Widget(const std::string& name, GameObject* parent = nullptr) {
+        return e.CreateObject(name, parent ? parent : &canvasObject).AddComponent<T>();
+    }
+
+    // Taps at `p` in the coming frame and runs until the tap is over.
+    void Tap(glm::vec2 p, int finger = 0) {
+        e.script().ScheduleTap(e.frameCount(), p, finger);
+        for (int i = 0; i < 3; ++i) e.Step();
+    }
+
+    bool OverUiAfterTap(glm::vec2 p) {
+        e.script().ScheduleTap(e.frameCount(), p);
+        e.Step();
+        return EventSystem::IsPointerOverGameObject(0);
+    }
+};
+
+// --- layout ------------------------------------------------------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+    ScreenRect expected;  // on 540x960
+};
+
+class UiLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+}  // namespace
+
+TEST_F(UiTest, CanvasScalesTheReferenceLayoutToTheScreen) {
+    EXPECT_FLOAT_EQ(canvas.area().scale, 0.5f);
+    e.SetScreen(1080, 1920, 320.0f);
+    EXPECT_FLOAT_EQ(canvas.area().scale, 1.0f);
+    // A wider screen matches width and height half and half.
+    e.SetScreen(1080, 1080, 320.0f);
+    EXPECT_NEAR(canvas.area().scale, 0.75f, 1e-5f);
+}
+
+TEST_P(UiLayout, AnchorsAndOffsetsMapToPixels) {
+    const LayoutCase c = GetParam();
+    Image& img = Widget<Image>(c.name);
+    img.anchorMin = c.anchorMin;
+    img.anchorMax = c.anchorMax;
+    img.offsetMin = c.offsetMin;
+    img.offsetMax = c.offsetMax;
+    ExpectRect(img.screenRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+    EXPECT_FLOAT_EQ(img.canvasScale(), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, UiLayout,
+    ::testing::Values(LayoutCase{"FullScreen", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0, 540, 960}},
+                      LayoutCase{"Inset", {0, 0}, {1, 1}, {20, 40}, {-20, -40}, {10, 20, 520, 920}},
+                      LayoutCase{"TopLeftBox", {0, 0}, {0, 0}, {100, 200}, {300, 500}, {50, 100, 100, 150}},
+                      LayoutCase{"BottomCentre", {0.5f, 1}, {0.5f, 1}, {-100, -150}, {100, -50}, {220, 885, 100, 50}},
+                      LayoutCase{"RightHalf", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {270, 0, 270, 960}},
+                      LayoutCase{"TopBand", {0, 0}, {1, 0.25f}, {0, 10}, {0, 0}, {0, 5, 540, 235}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, ChildWidgetsLayOutInsideTheirParentWidget) {
+    Image& panel = Widget<Image>("Panel");
+    panel.Place({0, 0}, {200, 350}, {200, 300});  // centred at (200, 350) canvas units
+    ExpectRect(panel.screenRect(), 50, 100, 100, 150);
+    Text& label = Widget<Text>("Label", &panel.gameObject());
+    label.Stretch(10.0f);
+    ExpectRect(label.screenRect(), 55, 105, 90, 140);
+    Image& corner = Widget<Image>("Corner", &panel.gameObject());
+    corner.Place({1, 1}, {0, 0}, {40, 40});
+    ExpectRect(corner.screenRect(), 140, 240, 20, 20);
+}
+
+struct ViewportCase {
+    const char* name;
+    ViewportRect rect;
+    ScreenRect expected;  // the canvas area and a full-screen image in it
+    glm::vec2 inside, outside;
+};
+
+class UiViewport : public UiTest, public ::testing::WithParamInterface<ViewportCase> {};
+
+TEST_P(UiViewport, CanvasKeepsToItsCamerasViewport) {
+    const ViewportCase c = GetParam();
+    Camera& cam = e.CreateObject("UiCamera").AddComponent<Camera>();
+    cam.rect = c.rect;
+    canvas.camera = &cam;
+    Image& full = Widget<Image>("Full");
+    full.Stretch();
+    const Canvas::Area a = canvas.area();
+    ExpectRect(ScreenRect{a.x, a.y, a.width, a.height}, c.expected.x, c.expected.y, c.expected.width,
+               c.expected.height);
+    ExpectRect(full.screenRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+    EXPECT_NEAR(a.scale, std::sqrt((c.expected.width / 1080.0f) * (c.expected.height / 1920.0f)), 1e-5f);
+    EXPECT_TRUE(OverUiAfterTap(c.inside));
+    EXPECT_FALSE(OverUiAfterTap(c.outside));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, UiViewport,
+    ::testing::Values(
+        // Viewport y runs up from the bottom of the screen, pixels run down from the top.
+        ViewportCase{"TopHalf", {0, 0.5f, 1, 0.5f}, {0, 0, 540, 480}, {270, 200}, {270, 700}},
+        ViewportCase{"BottomHalf", {0, 0, 1, 0.5f}, {0, 480, 540, 480}, {270, 700}, {270, 200}},
+        ViewportCase{"RightQuarter", {0.5f, 0.5f, 0.5f, 0.5f}, {270, 0, 270, 480}, {400, 100}, {100, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- pointer over UI ---------------------------------------------------------------------------
+
+enum class Cover { Image, HiddenImage, ImageUnderHiddenPanel, DisabledImage, ImageNotRaycast, Text, HiddenCanvas };
+
+struct CoverCase {
+    Cover cover;
+    bool blocks;
+};
+
+class PointerOverUi : public UiTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(PointerOverUi, OnlyAVisiblePointerTakingWidgetBlocks) {
+    const CoverCase c = GetParam();
+    GameObject& panel = e.CreateObject("Panel", &canvasObject);  // a plain holder, no widget
+    UiElement* w = nullptr;
+    if (c.cover == Cover::Text) {
+        w = &Widget<Text>("Caption", &panel);
+    } else {
+        w = &Widget<Image>("Cover", &panel);
+    }
+    w->Stretch();
+    switch (c.cover) {
+        case Cover::HiddenImage: w->gameObject().SetActive(false); break;
+        case Cover::ImageUnderHiddenPanel: panel.SetActive(false); break;
+        case Cover::DisabledImage: w->enabled = false; break;
+        case Cover::ImageNotRaycast: w->raycastTarget = false; break;
+        case Cover::HiddenCanvas: canvasObject.SetActive(false); break;
+        default: break;
+    }
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(0)) << "no pointer seen yet";
+    EXPECT_EQ(OverUiAfterTap({270, 480}), c.blocks);
+    for (int i = 0; i < 3; ++i) e.Step();
+    EXPECT_EQ(EventSystem::IsPointerOverGameObject(0), c.blocks) << "asked again after the touch is over";
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(1)) << "another finger has not touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, PointerOverUi,
+                         ::testing::Values(CoverCase{Cover::Image, true}, CoverCase{Cover::HiddenImage, false},
+                                           CoverCase{Cover::ImageUnderHiddenPanel, false},
+                                           CoverCase{Cover::DisabledImage, false},
+                                           CoverCase{Cover::ImageNotRaycast, false}, CoverCase{Cover::Text, false},
+                                           CoverCase{Cover::HiddenCanvas, false}));
+
+TEST_F(UiTest, PointerOverUiFollowsThePointersLastPosition) {
+    Image& box = Widget<Image>("Box");
+    box.Place({0, 0}, {200, 200}, {200, 200});  // pixels 50..150
+    EXPECT_TRUE(OverUiAfterTap({100, 100}));
+    EXPECT_FALSE(OverUiAfterTap({151, 100}));
+    EXPECT_TRUE(OverUiAfterTap({50, 50})) << "the top-left edge is inside";
+    EXPECT_FALSE(OverUiAfterTap({150, 100})) << "the far edge is outside";
+}
+
+// --- buttons -----------------------------------------------------------------------------------
+
+TEST_F(UiTest, BindingAnUnknownOperationThrows) {
+    Button& b = Widget<Button>("Play");
+    EXPECT_THROW(b.Bind(handler, "NoSuchOperation"), std::invalid_argument);
+    EXPECT_TRUE(b.bindings().empty());
+    EXPECT_NO_THROW(b.Bind(handler, "Pick", 3));
+    EXPECT_EQ(b.bindings().size(), 1u);
+}
+
+TEST_F(UiTest, TapOnAButtonClicksItOnceWithItsArguments) {
+    Button& b = Widget<Button>("Shop");
+    b.Place({0.5f, 0.5f}, {0, 0}, {400, 200});  // pixels 170..370 x 430..530
+    b.Bind(handler, "Pick", 7);
+    b.Bind(handler, "Ping");
+    e.script().ScheduleTap(2, {270, 480});
+    e.Step();
+    e.Step();
+    e.Step();  // frame 2: down
+    EXPECT_TRUE(handler.picks.empty()) << "a click comes when the finger lifts";
+    e.Step();  // frame 3: up
+    EXPECT_EQ(handler.picks, (std::vector<int>{7}));
+    EXPECT_EQ(handler.pings, 1) << "every binding runs";
+    for (int i = 0; i < 5; ++i) e.Step();
+    EXPECT_EQ(handler.picks.size(), 1u);
+
+    Tap({100, 480});  // beside the button
+    EXPECT_EQ(handler.picks.size(), 1u);
+}
+
+TEST_F(UiTest, TapOnAButtonsChildLabelClicksTheButton) {
+    Button& b = Widget<Button>("Buy");
+    b.Place({0, 0}, {300, 300}, {200, 200});  // pixels 100..200
+    b.Bind(handler, "Pick", 4);
+    // The label reaches outside the button; a tap on any of it counts for the button.
+    Text& label = Widget<Text>("Price", &b.gameObject());
+    label.raycastTarget = true;
+    label.anchorMin = {0, 0};
+    label.anchorMax = {1, 1};
+    label.offsetMin = {0, 0};
+    label.offsetMax = {200, 0};  // 100 pixels wider to the right
+    Tap({250, 150});
+    EXPECT_EQ(handler.picks, (std::vector<int>{4}));
+}
+
+enum class Unclickable { NotInteractable, Hidden, Disabled, CoveredByPanel };
+
+class ButtonNotClicked : public UiTest, public ::testing::WithParamInterface<Unclickable> {};
+
+TEST_P(ButtonNotClicked, WhenItCannotTakeTheTap) {
+    Button& b = Widget<Button>("Button");
+    b.Stretch();
+    b.Bind(handler, "Pick", 1);
+    switch (GetParam()) {
+        case Unclickable::NotInteractable: b.interactable = false; break;
+        case Unclickable::Hidden: b.gameObject().SetActive(false); break;
+        case Unclickable::Disabled: b.enabled = false; break;
+        case Unclickable::CoveredByPanel: Widget<Image>("Popup").Stretch(); break;
+    }
+    Tap({270, 480});
+    EXPECT_TRUE(handler.picks.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, ButtonNotClicked,
+                         ::testing::Values(Unclickable::NotInteractable, Unclickable::Hidden, Unclickable::Disabled,
+                                           Unclickable::CoveredByPanel));
+
+TEST_F(UiTest, OverlayThatTakesNoPointersLetsTheTapThrough) {
+    Button& b = Widget<Button>("Button");
+    b.Stretch();
+    b.Bind(handler, "Pick", 1);
+    Image& glow = Widget<Image>("Glow");  // drawn over the button, decoration only
+    glow.Stretch();
+    glow.raycastTarget = false;
+    Text& caption = Widget<Text>("Caption");
+    caption.Stretch();
+    Tap({270, 480});
+    EXPECT_EQ(handler.picks, (std::vector<int>{1}));
+}
+
+TEST_F(UiTest, LaterCanvasTakesTheTapFirst) {
+    GameObject& overlayObject = e.CreateObject("Overlay");
+    Canvas& overlay = overlayObject.AddComponent<Canvas>();
+    overlay.sortOrder = 5;
+    canvas.sortOrder = 0;
+    Button& under = Widget<Button>("Under");
+    under.Stretch();
+    under.Bind(handler, "Pick", 1);
+    Button& over = e.CreateObject("Over", &overlayObject).AddComponent<Button>();
+    over.Stretch();
+    over.Bind(handler, "Pick", 2);
+    Tap({270, 480});
+    EXPECT_EQ(handler.picks, (std::vector<int>{2}));
+    overlay.sortOrder = -1;
+    Tap({270, 480});
+    EXPECT_EQ(handler.picks, (std::vector<int>{2, 1}));
+}
+
+TEST_F(UiTest, TwoFingersOnTwoButtonsClickBoth) {
+    Button& left = Widget<Button>("Left");
+    left.anchorMin = {0, 0};
+    left.anchorMax = {0.5f, 1};
+    left.Bind(handler, "Pick", 1);
+    Button& right = Widget<Button>("Right");
+    right.anchorMin = {0.5f, 0};
+    right.anchorMax = {1, 1};
+    right.Bind(handler, "Pick", 2);
+    e.script().ScheduleTap(e.frameCount(), {100, 480}, 0);
+    e.script().ScheduleTap(e.frameCount(), {400, 480}, 1);
+    for (int i = 0; i < 3; ++i) e.Step();
+    EXPECT_EQ(handler.picks, (std::vector<int>{1, 2}));
+}
+
+struct DragCase {
+    const char* name;
+    glm::vec2 down, up;
+    bool clicks;
+};
+
+class ButtonDrag : public UiTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(ButtonDrag, ClicksOnlyWhenThePointerGoesUpOnTheButtonItWentDownOn) {
+    const DragCase c = GetParam();
+    Button& b = Widget<Button>("Button");
+    b.Place({0, 0}, {300, 300}, {200, 200});  // pixels 100..200
+    b.Bind(handler, "Pick", 1);
+    Button& other = Widget<Button>("Other");
+    other.Place({0, 0}, {700, 300}, {200, 200});  // pixels 300..400
+    other.Bind(handler, "Pick", 2);
+    PointerBackend backend;
+    backend.events = {{1, PointerBackend::Kind::Down, Input::kMousePointer, c.down},
+                      {2, PointerBackend::Kind::Move, Input::kMousePointer, (c.down + c.up) * 0.5f},
+                      {3, PointerBackend::Kind::Up, Input::kMousePointer, c.up}};
+    e.SetBackend(&backend);
+    for (int i = 0; i < 6; ++i) e.Step();
+    EXPECT_EQ(handler.picks, c.clicks ? std::vector<int>{1} : std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, ButtonDrag,
+                         ::testing::Values(DragCase{"StaysOn", {150, 150}, {160, 140}, true},
+                                           DragCase{"SlidesOff", {150, 150}, {250, 150}, false},
+                                           DragCase{"SlidesOn", {250, 150}, {150, 150}, false},
+                                           DragCase{"SlidesToAnother", {150, 150}, {350, 150}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
