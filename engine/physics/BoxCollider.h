@@ -14,6 +14,7 @@ public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider& other) : Behaviour(other), center(other.center), size(other.size) {}
 
+    // Read when the object enters the simulation (it is shown, or first steps).
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
 

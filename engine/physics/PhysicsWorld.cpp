@@ -31,6 +31,8 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> bt;
         bool inWorld = false;
         bool dynamicInWorld = false;
+        glm::vec3 builtCenter{0.0f};
+        glm::vec3 builtSize{0.0f};
         std::uint32_t syncedVersion = ~0u;
     };
     struct Pair {
@@ -125,6 +127,17 @@ struct PhysicsWorld::Impl {
         e.syncedVersion = t.version();
     }
 
+    void BuildShape(Entry& e) {
+        const BoxCollider& c = *e.collider;
+        e.box = std::make_unique<btBoxShape>(ToBt(glm::max(c.size * 0.5f, glm::vec3(0.001f))));
+        e.box->setMargin(0.01f);
+        e.shape = std::make_unique<btCompoundShape>(false, 1);
+        e.shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c.center)), e.box.get());
+        if (e.bt) e.bt->setCollisionShape(e.shape.get());
+        e.builtCenter = c.center;
+        e.builtSize = c.size;
+    }
+
     void Sync() {
         // Only a show, hide or re-parent can bring a body into the world; without one, the
         // bodies already in it are all there is to look at.
@@ -151,6 +164,8 @@ struct PhysicsWorld::Impl {
             }
             const bool versionChanged = e.object->transform().version() != e.syncedVersion;
             if (!e.inWorld) {
+                // The scene sets a collider's size after adding it: shape it as it is now.
+                if (e.collider->center != e.builtCenter || e.collider->size != e.builtSize) BuildShape(e);
                 PushPose(e);
                 AddToWorld(e);
             } else if (versionChanged) {
@@ -282,10 +297,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     e.object = &c.gameObject();
     e.body = e.object->GetComponent<Rigidbody>();
     if (e.body) e.body->slot_ = slot;
-    e.box = std::make_unique<btBoxShape>(ToBt(glm::max(c.size * 0.5f, glm::vec3(0.001f))));
-    e.box->setMargin(0.01f);
-    e.shape = std::make_unique<btCompoundShape>(false, 1);
-    e.shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c.center)), e.box.get());
+    impl_->BuildShape(e);
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e.shape.get());
     info.m_friction = 0.6f;
     info.m_restitution = 0.1f;

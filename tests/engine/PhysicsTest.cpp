@@ -388,3 +388,15 @@ TEST_F(PhysicsTest, BodyAddedAfterItsColliderAndRemovedAgainChangesHowItMoves) {
     EXPECT_EQ(o.transform().position().y, y) << "static again once the body is gone";
     EXPECT_EQ(e.physics().bodiesInWorld(), 1u);
 }
+
+// A scene gives a collider its size and centre after adding it; the simulation must use
+// them, or a body dropped near the edge of a wide, off-centre floor falls through it.
+TEST_F(PhysicsTest, ColliderShapedAfterAddingIsSimulatedAsShaped) {
+    GameObject& floor = e.CreateObject("floor");
+    auto& shape = floor.AddComponent<BoxCollider>();
+    shape.center = glm::vec3(0.0f, -0.5f, 0.0f);
+    shape.size = glm::vec3(20.0f, 1.0f, 30.0f);
+    GameObject& box = Box("box", Body::Dynamic, glm::vec3(8.0f, 2.0f, 12.0f));
+    Frames(150);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f);
+}
