@@ -195,4 +195,16 @@ engine::ImageData BuildLockSprite() {
     return canvas.take();
 }
 
+engine::ImageData BuildDiscSprite() {
+    Canvas canvas(128, 128);
+    canvas.fill(Rgb(255, 255, 255), Circle(glm::vec2(64, 64), 62));
+    return canvas.take();
+}
+
+engine::ImageData BuildRingSprite() {
+    Canvas canvas(128, 128);
+    canvas.fill(Rgb(255, 255, 255), Ring(glm::vec2(64, 64), 46, 62));
+    return canvas.take();
+}
+
 }  // namespace app

@@ -1,7 +1,5 @@
 #pragma once
 // Procedural RGBA sprites: HUD digits and the menu icons.
-#include <cstddef>  // ImageData.h uses size_t without including it
-
 #include "engine/render/ImageData.h"
 
 namespace app {
@@ -14,6 +12,9 @@ engine::ImageData BuildCoinSprite();
 engine::ImageData BuildRubySprite();
 engine::ImageData BuildDiamondSprite();
 engine::ImageData BuildLockSprite();
+// 128x128 white disc and ring, tinted by the image colour (gauge faces and fills).
+engine::ImageData BuildDiscSprite();
+engine::ImageData BuildRingSprite();
 
 inline constexpr int kDigitSpriteWidth = 64;
 inline constexpr int kDigitSpriteHeight = 96;

@@ -295,12 +295,14 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     // Speed gauges of the left and the right car.
     auto gauge = [&](const char* name, const char* textName, vec2 anchor, float x, engine::Image*& fill,
                      engine::Text*& text) {
-        auto& back = Panel(engine, canvasObj, name, anchor, vec2(x, -260), vec2(230, 230), vec4(0, 0, 0, 0.35f));
-        auto& ring = Panel(engine, back.gameObject(), "Fill", centre, vec2(0, 0), vec2(210, 210),
-                           vec4(1.0f, 0.45f, 0.15f, 0.9f));
+        auto& face = Panel(engine, canvasObj, name, anchor, vec2(x, -260), vec2(230, 230), vec4(0, 0, 0, 0.45f));
+        face.sprite = assets.disc;
+        auto& ring = Panel(engine, face.gameObject(), "Fill", centre, vec2(0, 0), vec2(220, 220),
+                           vec4(1.0f, 0.45f, 0.15f, 0.95f));
+        ring.sprite = assets.ring;
         ring.fillMethod = engine::FillMethod::Radial360;
         fill = &ring;
-        text = &Label(engine, back.gameObject(), textName, centre, vec2(0, 0), vec2(220, 80), 56, "0.0");
+        text = &Label(engine, face.gameObject(), textName, centre, vec2(0, 0), vec2(220, 80), 52, "0.0");
     };
     gauge("Speed_Progress_00", "Speed_Text_00", bottomLeft, 150, main.Speed_Progress_00, main.Speed_Text_00);
     gauge("Speed_Progress_01", "Speed_Text_01", bottomRight, -150, main.Speed_Progress_01, main.Speed_Text_01);

@@ -46,6 +46,8 @@ std::shared_ptr<const SceneAssets> Generate(const ContentTables& content) {
     a->ruby = MakeSprite("ruby", BuildRubySprite());
     a->diamond = MakeSprite("diamond", BuildDiamondSprite());
     a->lock = MakeSprite("lock", BuildLockSprite());
+    a->disc = MakeSprite("disc", BuildDiscSprite());
+    a->ring = MakeSprite("ring", BuildRingSprite());
     a->engineLoop = MakeClip(SynthEngineLoop());
     a->skid0 = MakeClip(SynthSkid(0));
     a->skid1 = MakeClip(SynthSkid(1));

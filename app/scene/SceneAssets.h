@@ -22,7 +22,7 @@ struct SceneAssets {
     std::vector<RoadPieceAssets> crossPieces;
     engine::MeshPtr ground;
     std::vector<engine::SpritePtr> digits;  // "0" to "9"
-    engine::SpritePtr coin, ruby, diamond, lock;
+    engine::SpritePtr coin, ruby, diamond, lock, disc, ring;
     engine::AudioClipPtr engineLoop, skid0, skid1, crash, chirp0, chirp1, reward, accelerator, button, music,
         speedDown, parkingSpace, egg;
 };
