@@ -116,6 +116,15 @@ private:
     std::vector<const SpriteRenderer*> spriteRenderers_;
     std::vector<const ParticleSystem*> particles_;
 
+    // The canvas being drawn: its projection, the scissor now in force (GL's x, y, w, h)
+    // and the screen height, for narrowing the scissor to a scroll view.
+    struct UiPass {
+        glm::mat4 projection{1.0f};
+        glm::ivec4 scissor{0};
+        int screenHeight = 0;
+    };
+    UiPass ui_;
+
     int drawCalls_ = 0;
     long frame_ = 0;
 };

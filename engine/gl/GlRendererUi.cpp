@@ -3,6 +3,7 @@
 #include "engine/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 #include <epoxy/gl.h>
@@ -27,9 +28,12 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    QueueUiTree(canvas.gameObject(), a.scale, true);
     // Pixels with the origin at the top-left, as the layout counts them.
-    FlushQuads(glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f));
+    ui_.projection = glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f);
+    ui_.scissor = glm::ivec4(sx, sy, sw, sh);
+    ui_.screenHeight = H;
+    QueueUiTree(canvas.gameObject(), a.scale, true);
+    FlushQuads(ui_.projection);
     glDepthMask(GL_TRUE);
 }
 
@@ -38,7 +42,28 @@ void GlRenderer::QueueUiTree(const GameObject& o, float scale, bool isRoot) {
     if (!isRoot && o.GetComponent<Canvas>()) return;  // a nested canvas draws on its own
     if (const Image* image = o.GetComponent<Image>(); image && image->enabled) QueueImage(*image);
     if (const Text* text = o.GetComponent<Text>(); text && text->enabled) QueueText(*text, scale);
+    const ScrollRect* view = ScrollRect::ClipperOf(o);
+    if (!view) {
+        for (const GameObject* child : o.children()) QueueUiTree(*child, scale, false);
+        return;
+    }
+    // A scroll view shows its content only inside its own rectangle: draw what came
+    // before under the outer scissor, then the subtree under the narrowed one.
+    const ScreenRect r = view->screenRect();
+    const int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.x + r.width));
+    const int y0 = ui_.screenHeight - static_cast<int>(std::lround(r.y + r.height));
+    const int y1 = ui_.screenHeight - static_cast<int>(std::lround(r.y));
+    const glm::ivec4 outer = ui_.scissor;
+    const int cx0 = std::max(x0, outer.x), cy0 = std::max(y0, outer.y);
+    const int cx1 = std::min(x1, outer.x + outer.z), cy1 = std::min(y1, outer.y + outer.w);
+    if (cx1 <= cx0 || cy1 <= cy0) return;  // nothing of it is on screen
+    FlushQuads(ui_.projection);
+    ui_.scissor = glm::ivec4(cx0, cy0, cx1 - cx0, cy1 - cy0);
+    glScissor(ui_.scissor.x, ui_.scissor.y, ui_.scissor.z, ui_.scissor.w);
     for (const GameObject* child : o.children()) QueueUiTree(*child, scale, false);
+    FlushQuads(ui_.projection);
+    ui_.scissor = outer;
+    glScissor(outer.x, outer.y, outer.z, outer.w);
 }
 
 void GlRenderer::QueueImage(const Image& image) {

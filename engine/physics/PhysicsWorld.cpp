@@ -172,7 +172,10 @@ struct PhysicsWorld::Impl {
                 PushPose(e);
                 if (IsDynamic(e)) e.bt->activate(true);
             }
-            if (e.body && IsDynamic(e)) {
+            if (e.body && !IsDynamic(e)) {
+                e.body->pendingImpulse_ = glm::vec3(0.0f);  // a kinematic body takes no push
+                e.body->pendingForce_ = glm::vec3(0.0f);
+            } else if (e.body) {
                 Rigidbody& rb = *e.body;
                 if (rb.pendingImpulse_ != glm::vec3(0.0f) || rb.pendingForce_ != glm::vec3(0.0f)) {
                     e.bt->setLinearVelocity(e.bt->getLinearVelocity() + ToBt(rb.pendingImpulse_));
@@ -407,7 +410,8 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (isKinematic_) return;
+    // Forces wait for the next step and act if the body is dynamic by then: a body released
+    // in the same collision event (a wreck) still takes the blast it was given.
     const float m = mass > 0.0f ? mass : 1.0f;
     switch (mode) {
         case ForceMode::Force: pendingForce_ += force; break;
@@ -418,7 +422,6 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    if (isKinematic_) return;
     const glm::vec3 centre = world_ ? world_->CenterOfMass(*this) : gameObject().transform().position();
     glm::vec3 origin = position;
     origin.y -= upwardsModifier;

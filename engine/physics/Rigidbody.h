@@ -28,7 +28,8 @@ public:
     glm::vec3 angularVelocity() const;
     void SetAngularVelocity(const glm::vec3& w);
 
-    // Applied at the next simulation step, after any velocity written before it.
+    // Applied at the next simulation step, after any velocity written before it, if the body
+    // is dynamic by then.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     // An explosion at `position`: pushes the body away from it (from a point `upwardsModifier`
     // below it), strength falling linearly to zero at `radius`.

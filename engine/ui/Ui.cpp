@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/UiElement.h"
@@ -107,7 +108,24 @@ void HitTree(const GameObject& o, glm::vec2 p, UiElement*& hit) {
     if (!o.activeSelf()) return;
     if (auto* e = o.GetComponent<UiElement>(); e && e->enabled && e->raycastTarget && e->screenRect().Contains(p))
         hit = e;
+    // Scrolled-away content is not there to touch.
+    if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !view->screenRect().Contains(p)) return;
     for (const GameObject* child : o.children()) HitTree(*child, p, hit);
+}
+
+// Whether a scroll view above the object cuts it away at this point.
+bool ClippedAway(const GameObject& o, glm::vec2 p) {
+    for (const GameObject* a = o.parent(); a; a = a->parent())
+        if (const ScrollRect* view = ScrollRect::ClipperOf(*a); view && !view->screenRect().Contains(p)) return true;
+    return false;
+}
+
+// The nearest component of type T on the hit widget's object or above it.
+template <class T>
+T* Enclosing(UiElement* hit) {
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
 }
 }  // namespace
 
@@ -129,13 +147,8 @@ UiElement* Raycast(Engine& engine, glm::vec2 p) {
     return hit;
 }
 
-Button* ButtonAt(Engine& engine, glm::vec2 p) {
-    UiElement* hit = Raycast(engine, p);
-    // A click on a button's label or icon presses the button.
-    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
-        if (auto* b = o->GetComponent<Button>()) return b;
-    return nullptr;
-}
+// A click on a button's label or icon presses the button.
+Button* ButtonAt(Engine& engine, glm::vec2 p) { return Enclosing<Button>(Raycast(engine, p)); }
 
 void ProcessPointers(Engine& engine) {
     Input& input = engine.input();
@@ -145,9 +158,20 @@ void ProcessPointers(Engine& engine) {
         const size_t slot = static_cast<size_t>(t.fingerId < 0 ? 0 : t.fingerId + 1);
         if (slot >= pressed.size()) continue;
         if (t.phase == TouchPhase::Began) {
-            pressed[slot] = ButtonAt(engine, t.position);
+            UiElement* hit = Raycast(engine, t.position);
+            pressed[slot] = Enclosing<Button>(hit);
+            if (ScrollRect* view = Enclosing<ScrollRect>(hit); view && view->enabled)
+                view->BeginDrag(t.fingerId, t.position);
             // A tap that also ends in this frame is seen as Ended next frame.
-        } else if (t.phase == TouchPhase::Ended) {
+            continue;
+        }
+        if (ScrollRect* view = ScrollRect::FollowedBy(engine, t.fingerId)) {
+            // Scrolling is not pressing: the button under the finger lets go.
+            if (view->Drag(t.position, engine.deltaTime())) pressed[slot] = nullptr;
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+                view->EndDrag(t.phase == TouchPhase::Ended);
+        }
+        if (t.phase == TouchPhase::Ended) {
             Button* down = pressed[slot];
             pressed[slot] = nullptr;
             if (down && ButtonAt(engine, t.position) == down) down->Click();
@@ -163,7 +187,8 @@ bool IsPointerOverGameObject(int pointerId) {
     if (!engine.input().PointerPosition(pointerId, p)) return false;
     // Any pointer-taking widget will do; which one is on top does not matter here.
     for (const UiElement* e : engine.uiElements().items)
-        if (e && e->raycastTarget && e->enabled && e->gameObject().activeInHierarchy() && e->screenRect().Contains(p))
+        if (e && e->raycastTarget && e->enabled && e->gameObject().activeInHierarchy() && e->screenRect().Contains(p) &&
+            !ClippedAway(e->gameObject(), p))
             return true;
     return false;
 }

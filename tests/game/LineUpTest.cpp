@@ -1,0 +1,181 @@
+// Goal distances, the two cars of a level or a championship, their speed gauges and the
+// traffic speed that goes with a model, on the assembled scene.
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/Sound_Control.h"
+#include "tests/game/RunScenario.h"
+
+#include <array>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr int kNeverReached = std::numeric_limits<int>::max();
+
+// The goal of every level, 0 to 88, as the ladder defines it.
+constexpr std::array<int, 89> kGoals{
+    1200, 1500, 1550, 1600, 1650, 1700, 1750, 1800, 1500, 1900,  //
+    1950, 2000, 2030, 1700, 1800, 2120, 2150, 2180, 2210, 2000,  //
+    2100, 2300, 2330, 2360, 2390, 2200, 1500, 2480, 2510, 2540,  //
+    2570, 2600, 2630, 2660, 2690, 2720, 2750, 2780, 2810, 2840,  //
+    2870, 1700, 2930, 2960, 2990, 3020, 2000, 2100, 3080, 3100,  //
+    3120, 3140, 3160, 2500, 2500, 3220, 3240, 3260, 2700, 2700,  //
+    3320, 3340, 3360, 3100, 3400, 3100, 2900, 3460, 3480, 3500,  //
+    3520, 3540, 2700, 2700, 2900, 1500, 3300, 3660, 3680, 3700,  //
+    3720, 3740, 3760, 3780, 3800, 3820, 3840, 3860, 3900,        //
+};
+
+class LineUpTest : public RunScenario {};
+
+TEST_F(LineUpTest, EveryLevelSetsItsGoalAndTheChampionshipNeverEnds) {
+    StartUp();
+    for (int level = 0; level < 89; ++level) {
+        main().Load_First_Set(level, false);
+        EXPECT_EQ(MainCamera::goal_Target_Z_Distance, kGoals[static_cast<size_t>(level)]) << "level " << level;
+    }
+    for (int level : {89, 90, 150}) {
+        main().Load_First_Set(level, false);
+        EXPECT_EQ(MainCamera::goal_Target_Z_Distance, kNeverReached) << "level " << level;
+        EXPECT_TRUE(main().championShip_Check);
+    }
+}
+
+struct LineUpCase {
+    int level;
+    int left;
+    int right;
+};
+
+class LevelLineUpTest : public RunScenario, public ::testing::WithParamInterface<LineUpCase> {};
+
+TEST_P(LevelLineUpTest, LeftDrivesTheLevelsModelAndRightTheOneBefore) {
+    const LineUpCase c = GetParam();
+    StartUp();
+    StartLevel(c.level);
+    EXPECT_EQ(main().drivingCar_Level, c.left);
+    EXPECT_EQ(main().drivingCar_Level_Sub, c.right);
+    GameCar& left = PlayerCar(true);
+    GameCar& right = PlayerCar(false);
+    ASSERT_NE(&left, &right);
+    EXPECT_EQ(ModelOf(left), c.left);
+    EXPECT_EQ(ModelOf(right), c.right);
+    EXPECT_TRUE(left.GameCar_Left_Check);
+    EXPECT_FALSE(right.GameCar_Left_Check);
+    EXPECT_TRUE(left.gameCarCheck && right.gameCarCheck);
+    EXPECT_TRUE(left.ObjectActiveSelf() && right.ObjectActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(LineUp, LevelLineUpTest,
+                         ::testing::Values(LineUpCase{0, 0, 0}, LineUpCase{1, 1, 0}, LineUpCase{45, 45, 44},
+                                           LineUpCase{88, 88, 87}));
+
+TEST_F(LineUpTest, ChampionshipDrawsAvoidTheModelsJustDriven) {
+    StartUp();
+    // After start-up the line-up before the first draw was (0, 0).
+    std::pair<int, int> previous{0, 0};
+    int draws = 0;
+    for (int i = 0; i < 400; ++i) {
+        // Any level from 89 on is the championship; a level run in between resets nothing.
+        const int level = i % 7 == 6 ? 10 : 89 + i % 3;
+        main().Load_First_Set(level, false);
+        const int left = main().drivingCar_Level;
+        const int right = main().drivingCar_Level_Sub;
+        if (level < 89) {
+            previous = {left, right};
+            continue;
+        }
+        ++draws;
+        ASSERT_GE(left, 0);
+        ASSERT_LE(left, 88);
+        ASSERT_GE(right, 0);
+        ASSERT_LE(right, 88);
+        EXPECT_NE(left, previous.first) << "draw " << i;
+        EXPECT_NE(left, previous.second) << "draw " << i;
+        EXPECT_NE(right, left) << "draw " << i;
+        EXPECT_NE(right, previous.second) << "draw " << i;
+        EXPECT_EQ(ModelOf(PlayerCar(true)), left);
+        EXPECT_EQ(ModelOf(PlayerCar(false)), right);
+        previous = {left, right};
+    }
+    EXPECT_GT(draws, 300);
+}
+
+TEST_F(LineUpTest, ChampionshipCarChangeSwapsBothCarsWhereTheyDrive) {
+    StartUp();
+    StartLevel(89);
+    Frames(20);
+    const int oldLeft = main().drivingCar_Level;
+    const int oldRight = main().drivingCar_Level_Sub;
+    GameCar* oldLeftCar = main().GameCar_00;
+    GameCar* oldRightCar = main().GameCar_01;
+
+    // Bring the change point to the current distance: the change begins once it is passed.
+    const int changeAt = MainCamera::running_Distance;
+    main().championShip_CarChange_Distance = changeAt;
+    Frames(1);
+    EXPECT_EQ(main().championShip_CarChange_Distance, changeAt + 1500);
+    EXPECT_TRUE(main().Success_Particle_Check);
+    EXPECT_TRUE(main().RunningCar_Fast_Far);
+
+    ASSERT_TRUE(FramesUntil([&] { return main().GameCar_00 != oldLeftCar; }, FramesIn(5.0f)));
+    const int newLeft = main().drivingCar_Level;
+    const int newRight = main().drivingCar_Level_Sub;
+    EXPECT_NE(newLeft, oldLeft);
+    EXPECT_NE(newLeft, oldRight);
+    EXPECT_NE(newRight, newLeft);
+    EXPECT_NE(newRight, oldRight);
+    EXPECT_EQ(ModelOf(PlayerCar(true)), newLeft);
+    EXPECT_EQ(ModelOf(PlayerCar(false)), newRight);
+
+    // The new cars stand exactly where the old ones were hidden; the old left car may come
+    // back as the new right car.
+    EXPECT_FALSE(oldRightCar->ObjectActiveSelf());
+    EXPECT_EQ(PlayerPosition(false), oldRightCar->transform().position());
+    if (oldLeftCar != main().GameCar_01) {
+        EXPECT_FALSE(oldLeftCar->ObjectActiveSelf());
+        EXPECT_EQ(PlayerPosition(true), oldLeftCar->transform().position());
+    }
+    EXPECT_NEAR(PlayerPosition(true).z, PlayerPosition(false).z, 1e-3f);
+    // The pick-up sound plays and the traffic starts over in its slow approach.
+    EXPECT_EQ(sound().Sound_Audio->lastOneShot(), sound().FishCreate_True_Clip.get());
+    EXPECT_TRUE(main().RunningCar_Create_Ing);
+    EXPECT_TRUE(main().RunningCar_Closing_Ing);
+    EXPECT_FLOAT_EQ(main().GameCarSpeed_00, 7.0f);
+    EXPECT_FALSE(main().Success_Particle_Check);
+}
+
+struct GaugeCase {
+    int level;
+    bool left;
+    float fill;
+    const char* text;
+};
+
+class GaugeTest : public RunScenario, public ::testing::WithParamInterface<GaugeCase> {};
+
+TEST_P(GaugeTest, GaugeShowsTheModelsRating) {
+    const GaugeCase c = GetParam();
+    StartUp();
+    StartLevel(c.level);
+    const engine::Image* fill = c.left ? main().Speed_Progress_00 : main().Speed_Progress_01;
+    const engine::Text* text = c.left ? main().Speed_Text_00 : main().Speed_Text_01;
+    EXPECT_NEAR(fill->fillAmount, c.fill, 5e-4f);
+    EXPECT_EQ(text->text, c.text);
+}
+
+// Ratings: models 0 to 2 are 35, models 74, 76 and 88 are 70, model 75 is 64.
+INSTANTIATE_TEST_SUITE_P(LineUp, GaugeTest,
+                         ::testing::Values(GaugeCase{1, true, 0.4925f, "60.0"}, GaugeCase{1, false, 0.4925f, "60.0"},
+                                           GaugeCase{76, true, 0.8f, "220.0"}, GaugeCase{75, false, 0.8f, "220.0"},
+                                           GaugeCase{75, true, 0.7473f, "192.6"}));
+
+TEST_F(LineUpTest, TrafficSpeedFallsAsTheRatingRises) {
+    StartUp();
+    // model -> speed: ratings 35, 40, 68 and 70.
+    const std::pair<int, float> cases[] = {{0, 35.0f}, {3, 31.0f}, {87, 8.6f}, {74, 7.0f}, {88, 7.0f}};
+    for (const auto& [model, speed] : cases) EXPECT_NEAR(main().gameCarSpeedGet(model), speed, 1e-4f) << model;
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The game's sounds as they come out of OpenAL Soft: the whole scene plays through the
+// wave writer, and the WAV it writes is read back to hear the crash, the engine loop
+// and the skids.
+#include "app/scene/GameScene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/openal/OpenAlDevice.h"
+#include "pools/FishObject.h"
+#include "run/GameCar.h"
+#include "run/MainCamera.h"
+#include "services/Sound_Control.h"
+#include "tests/support/SceneFixture.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFrame = 0.02f;
+
+// What the wave writer wrote, as mono floats.
+struct Recording {
+    int rate = 0;
+    std::vector<float> samples;
+
+    double seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0.0; }
+
+    double Rms(double from, double to) const {
+        const auto a = static_cast<size_t>(std::clamp(from, 0.0, seconds()) * rate);
+        const auto b = static_cast<size_t>(std::clamp(to, 0.0, seconds()) * rate);
+        if (b <= a) return 0.0;
+        double sum = 0.0;
+        for (size_t i = a; i < b; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        return std::sqrt(sum / static_cast<double>(b - a));
+    }
+
+    // Zero crossings per second over the part that sounds.
+    double CrossingRate() const {
+        size_t first = samples.size(), last = 0;
+        for (size_t i = 0; i < samples.size(); ++i)
+            if (std::abs(samples[i]) > 0.02f) {
+                first = std::min(first, i);
+                last = i;
+            }
+        if (first >= last) return 0.0;
+        int crossings = 0;
+        for (size_t i = first + 1; i <= last; ++i)
+            if ((samples[i - 1] < 0.0f) != (samples[i] < 0.0f)) ++crossings;
+        return crossings * static_cast<double>(rate) / static_cast<double>(last - first);
+    }
+};
+
+// Reads a WAV of any sample format through SDL and mixes it down to mono floats.
+bool LoadRecording(const std::string& path, Recording& out, std::string* error) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
+        *error = SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+        *error = SDL_GetError();
+        SDL_FreeWAV(data);
+        return false;
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    std::copy(data, data + length, buffer.begin());
+    SDL_FreeWAV(data);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    const int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
+    out.rate = spec.freq;
+    out.samples.resize(static_cast<size_t>(bytes) / sizeof(float));
+    std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(float));
+    return true;
+}
+
+// Skids pitch with the car's rating: 35 and below give 0.5, each point above adds 0.02.
+float SkidPitchFor(int rating) { return (static_cast<float>(std::max(rating, 35)) - 35.0f) * 0.02f + 0.5f; }
+
+int RatingOfModel(int level) { return app::SharedContent().cars[static_cast<size_t>(level)].speedRating; }
+
+class GameAudioTest : public SceneFixture {
+protected:
+    // OpenAL Soft reads its configuration once per process, so the wave writer is set up
+    // before any device opens (this suite has an executable of its own for that reason).
+    static void SetUpTestSuite() {
+        dir_ = fs::temp_directory_path() / ("quillmere_game_audio_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        wav_ = (dir_ / "out.wav").string();
+        const std::string conf = (dir_ / "alsoft.conf").string();
+        std::ofstream(conf) << "[general]\nchannels = mono\nfrequency = 44100\n[wave]\nfile = " << wav_ << "\n";
+        setenv("ALSOFT_CONF", conf.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        StartUp();
+    }
+
+    void TearDown() override {
+        device_ = nullptr;
+        SceneFixture::TearDown();
+    }
+
+    // From now on the scene plays into a fresh WAV. Sounds already playing stay on the
+    // silent device they started on.
+    void Listen() {
+        try {
+            auto device = std::make_unique<engine::OpenAlDevice>();
+            device_ = device.get();
+            engine().SetAudioDevice(std::move(device));
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no OpenAL Soft wave output: " << e.what();
+        }
+        opened_ = Clock::now();
+    }
+
+    // Closes the device, which completes the WAV, and reads it back.
+    Recording Hear() {
+        engine().SetAudioDevice(std::make_unique<engine::SilentAudioDevice>());
+        device_ = nullptr;
+        Recording r;
+        std::string error;
+        EXPECT_TRUE(LoadRecording(wav_, r, &error)) << wav_ << ": " << error;
+        return r;
+    }
+
+    // Seconds since Listen, on the clock the wave writer runs by.
+    double Now() const { return std::chrono::duration<double>(Clock::now() - opened_).count(); }
+
+    // Frames paced to the real clock, as the wave writer keeps real time.
+    void RealTime(float seconds) {
+        auto next = Clock::now();
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+            Frames(1);
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    // One lane change of the left car, recorded on its own: only its skid sounds.
+    Recording RecordLeftSkid(int level) {
+        StartLevel(level);
+        Frames(10);
+        Listen();
+        if (IsSkipped()) return {};
+        TapLeft();
+        RealTime(0.1f);
+        EXPECT_TRUE(sound().CarSkid_00_Audio->isPlaying()) << "the tap did not start the skid";
+        RealTime(0.7f);  // the smoke, and with it the skid, lasts 0.6 s
+        EXPECT_FALSE(sound().CarSkid_00_Audio->isPlaying());
+        return Hear();
+    }
+
+    engine::OpenAlDevice* device_ = nullptr;
+    Clock::time_point opened_;
+    static inline fs::path dir_;
+    static inline std::string wav_;
+};
+
+TEST_F(GameAudioTest, CrashSoundsThroughTheOutputAndTheEngineLoopFallsSilent) {
+    Listen();
+    if (IsSkipped()) return;
+    StartLevel(3);
+    ASSERT_TRUE(sound().Drive_Audio->isPlaying());
+    RealTime(1.0f);
+    ASSERT_EQ(device_->busyVoices(), 1) << "only the engine loop plays while driving straight";
+
+    // A traffic car across the left car's nose.
+    const glm::vec3 at = main().GameCar_00->transform().position();
+    fish().RunningCar_Get(0, true)->transform().SetPosition(glm::vec3(at.x, 0.6f, at.z + 3.0f));
+    Frames(1);
+    const double crash = Now();
+    ASSERT_TRUE(main().GameCarCrash_Bool);
+    EXPECT_FALSE(sound().Drive_Audio->isPlaying());
+    EXPECT_EQ(sound().Sound_Audio->lastOneShot(), sound().CarCrashSound_Clip.get());
+    EXPECT_EQ(device_->busyVoices(), 1) << "the engine loop gave way to the crash";
+    const double clip = sound().CarCrashSound_Clip->length();
+    RealTime(static_cast<float>(clip) + 0.5f);
+    EXPECT_EQ(device_->busyVoices(), 0);
+    const Recording wav = Hear();
+    ASSERT_GT(wav.rate, 0);
+    ASSERT_GT(wav.seconds(), crash + clip + 0.3);
+
+    for (double t = 0; t < wav.seconds(); t += 0.05) std::fprintf(stderr, "%.2f %.3f\n", t, wav.Rms(t, t + 0.05));
+    std::fprintf(stderr, "crash at %.3f\n", crash);
+    // Before the crash: the engine's steady hum.
+    const double hum = wav.Rms(0.3, crash - 0.1);
+    ASSERT_GT(hum, 0.01) << "no engine sound before the crash";
+    for (double t = 0.3; t + 0.1 <= crash - 0.1; t += 0.1) {
+        const double w = wav.Rms(t, t + 0.1);
+        EXPECT_GT(w, hum * 0.6) << "the hum drops at " << t << " s";
+        EXPECT_LT(w, hum * 1.4) << "a burst at " << t << " s, before the crash";
+    }
+    // The crash: a burst of sound starting with it (allowing for the writer's mixing delay).
+    double onset = -1.0;
+    for (double t = 0.3; t + 0.02 <= wav.seconds(); t += 0.01)
+        if (wav.Rms(t, t + 0.02) > 2.5 * hum) {
+            onset = t;
+            break;
+        }
+    ASSERT_GE(onset, 0.0) << "no crash in the recording";
+    EXPECT_GT(onset, crash - 0.08);
+    EXPECT_LT(onset, crash + 0.15);
+    EXPECT_GT(wav.Rms(onset, onset + 0.25), 3.0 * hum);
+    // Once the crash has died away nothing is left: the engine loop stopped with it.
+    EXPECT_LT(wav.Rms(crash + clip + 0.15, crash + clip + 0.4), 0.05 * hum);
+}
+
+TEST_F(GameAudioTest, SkidPitchFollowsTheCarsRating) {
+    // Levels whose left cars span the rating range, and the championship's drawn pair.
+    for (int level : {0, 9, 28, 42, 74, 89}) {
+        StartLevel(level);
+        const int left = RatingOfModel(main().drivingCar_Level);
+        const int right = RatingOfModel(main().drivingCar_Level_Sub);
+        if (level < 89) EXPECT_EQ(main().drivingCar_Level, level);
+        EXPECT_FLOAT_EQ(sound().CarSkid_00_Audio->pitch(), SkidPitchFor(left)) << "level " << level;
+        EXPECT_FLOAT_EQ(sound().CarSkid_01_Audio->pitch(), SkidPitchFor(right)) << "level " << level;
+    }
+}
+
+TEST_F(GameAudioTest, FasterCarsSkidHigher) {
+    ASSERT_EQ(RatingOfModel(0), 35);
+    ASSERT_EQ(RatingOfModel(74), 70);
+    const double slow = RecordLeftSkid(0).CrossingRate();
+    if (IsSkipped()) return;
+    const double fast = RecordLeftSkid(74).CrossingRate();
+    ASSERT_GT(slow, 0.0) << "no skid in the recording";
+    // Pitch 1.2 against 0.5: every frequency of the skid 2.4 times higher.
+    EXPECT_NEAR(fast / slow, SkidPitchFor(70) / SkidPitchFor(35), 0.3) << "slow " << slow << ", fast " << fast;
+}
+
+}  // namespace
