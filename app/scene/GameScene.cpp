@@ -239,13 +239,20 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     fish.jumpParticle_Template_01 = celebration[1];
     fish.jumpParticle_Template_02 = celebration[2];
 
-    GameObject& smoke0 = engine.CreateObject("Smoke_Particle_00");
-    main.Smoke_Particle_Object_00 = &smoke0;
-    main.Smoke_Particle_System_00 = &BuildEffect(smoke0, fx.smoke, 21u);
-    GameObject& smoke1 = engine.CreateObject("Smoke_Particle_01");
-    main.Smoke_Particle_Object_01 = &smoke1;
-    main.Smoke_Particle_System_01 = &BuildEffect(smoke1, fx.smoke, 22u);
+    // Emitters spray along their +z; these are tipped to spray upward. The smoke's emitter
+    // sits on a child, since the run turns the smoke object with its car every frame.
+    const glm::quat upward = engine::Euler(-90.0f, 0.0f, 0.0f);
+    auto smoke = [&](const char* name, std::uint32_t seed, GameObject*& object, engine::ParticleSystem*& system) {
+        GameObject& o = engine.CreateObject(name);
+        GameObject& emitter = engine.CreateObject("Emitter", &o);
+        emitter.transform().SetLocalRotation(upward);
+        object = &o;
+        system = &BuildEffect(emitter, fx.smoke, seed);
+    };
+    smoke("Smoke_Particle_00", 21u, main.Smoke_Particle_Object_00, main.Smoke_Particle_System_00);
+    smoke("Smoke_Particle_01", 22u, main.Smoke_Particle_Object_01, main.Smoke_Particle_System_01);
     GameObject& explosion = engine.CreateObject("Explosion");
+    explosion.transform().SetRotation(upward);
     main.Explosion_Particle_System = &BuildEffect(explosion, fx.explosion, 31u);
 
     // --- the run's display ------------------------------------------------------------------------

@@ -6,11 +6,29 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 namespace app {
 
 namespace {
+
+// QUILLMERE_UNCAPPED=1 (benchmarks): the rate the game asks for at start-up is lifted
+// before every frame is paced, so frames run as fast as the machine draws them.
+class UncappedBackend : public engine::SdlBackend {
+public:
+    using SdlBackend::SdlBackend;
+    float EndFrame(engine::Engine& engine) override {
+        engine.targetFrameRate = -1;
+        return SdlBackend::EndFrame(engine);
+    }
+};
+
+bool Uncapped() {
+    const char* v = std::getenv("QUILLMERE_UNCAPPED");
+    return v && std::string(v) == "1";
+}
 
 class SdlWindow : public Window {
 public:
@@ -19,7 +37,8 @@ public:
         settings.width = options.width;
         settings.height = options.height;
         settings.dpi = options.dpi;
-        backend_ = std::make_unique<engine::SdlBackend>(engine, settings);
+        backend_ = Uncapped() ? std::make_unique<UncappedBackend>(engine, settings)
+                              : std::make_unique<engine::SdlBackend>(engine, settings);
         engine.SetBackend(backend_.get());
         if (!options.mute) {
             try {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -73,6 +74,7 @@ struct Box {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
     bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Contains(glm::vec2 p) const { return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1; }
     bool Inside(int left, int top, int right, int bottom) const {
         return x0 >= left && y0 >= top && x1 <= right && y1 <= bottom;
     }
@@ -359,7 +361,7 @@ TEST_F(GameRenderTest, PreviewAtStartUpLooksDownOnTheChampionshipRoadFromHigh) {
 
 TEST_F(GameRenderTest, CrashShowsTheExplosionWhereTheCarsMetAndTurnsToTheCrashView) {
     StartUpUnpaced();
-    StartLevel(13);  // blue left car, lime right car: neither passes for the fire
+    StartLevel(13);  // a blue left car: its wreck stands out from the road
     Seconds(1.0f);
     ASSERT_FALSE(main().GameCarCrash_Bool);
 
@@ -394,12 +396,12 @@ TEST_F(GameRenderTest, CrashShowsTheExplosionWhereTheCarsMetAndTurnsToTheCrashVi
                 ++changed;
                 spread = Box{std::min(spread.x0, x), std::min(spread.y0, y), std::max(spread.x1, x + 1),
                              std::max(spread.y1, y + 1)};
-                if (near && (x < near->x0 || x >= near->x1 || y < near->y0 || y >= near->y1)) ++outside;
+                if (near && !near->Contains(glm::vec2(x, y))) ++outside;
             }
         EXPECT_EQ(outside, 0) << when << ": particles drawn away from the blast";
         // The particles fly out all around the point where the cars met.
         const auto centre = Project(View(), blast);
-        EXPECT_TRUE(centre && spread.Overlaps(Box{int(centre->x), int(centre->y), int(centre->x) + 1, int(centre->y) + 1}))
+        EXPECT_TRUE(centre && spread.Contains(*centre))
             << when << ": the particles do not surround the blast point";
         last_ = with;
         return changed;
@@ -411,11 +413,11 @@ TEST_F(GameRenderTest, CrashShowsTheExplosionWhereTheCarsMetAndTurnsToTheCrashVi
 
     Seconds(0.5f);
     ASSERT_TRUE(explosion.isPlaying());
-    EXPECT_GT(particlePixels("after 1 s"), 40) << "the explosion has faded out already";
+    EXPECT_GT(particlePixels("after 1 s"), 2000) << "the explosion has faded out already";
 
-    // The crash view: lower, behind and beside the wreck, turned toward it.
+    // The crash view: lower, behind and beside the wreck, turned toward it (within 3 degrees).
     const engine::Transform& camera = scene().camera->transform();
-    EXPECT_GT(std::abs(glm::dot(camera.rotation(), main().Crash_Camera_Quaternion_00)), std::cos(glm::radians(1.5f)))
+    EXPECT_GT(std::abs(glm::dot(camera.rotation(), main().Crash_Camera_Quaternion_00)), std::cos(glm::radians(3.0f) / 2))
         << "yaw " << engine::YawDegrees(camera.rotation()) << ", pitch " << engine::PitchDegrees(camera.rotation());
     const glm::vec3 wreck = left.transform().position();
     EXPECT_LT(camera.position().y - wreck.y, 13.0f);
