@@ -8,6 +8,7 @@
 #include "run/GameCar.h"
 #include "run/MainCamera.h"
 #include "services/Sound_Control.h"
+#include "tests/render/WaveRecording.h"
 #include "tests/support/SceneFixture.h"
 
 #include <SDL.h>
@@ -18,81 +19,15 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 0.02f;
-
-// What the wave writer wrote, as mono floats.
-struct Recording {
-    int rate = 0;
-    std::vector<float> samples;
-
-    double seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0.0; }
-
-    double Rms(double from, double to) const {
-        const auto a = static_cast<size_t>(std::clamp(from, 0.0, seconds()) * rate);
-        const auto b = static_cast<size_t>(std::clamp(to, 0.0, seconds()) * rate);
-        if (b <= a) return 0.0;
-        double sum = 0.0;
-        for (size_t i = a; i < b; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-        return std::sqrt(sum / static_cast<double>(b - a));
-    }
-
-    // Zero crossings per second over the part that sounds.
-    double CrossingRate() const {
-        size_t first = samples.size(), last = 0;
-        for (size_t i = 0; i < samples.size(); ++i)
-            if (std::abs(samples[i]) > 0.02f) {
-                first = std::min(first, i);
-                last = i;
-            }
-        if (first >= last) return 0.0;
-        int crossings = 0;
-        for (size_t i = first + 1; i <= last; ++i)
-            if ((samples[i - 1] < 0.0f) != (samples[i] < 0.0f)) ++crossings;
-        return crossings * static_cast<double>(rate) / static_cast<double>(last - first);
-    }
-};
-
-// Reads a WAV of any sample format through SDL and mixes it down to mono floats.
-bool LoadRecording(const std::string& path, Recording& out, std::string* error) {
-    SDL_AudioSpec spec{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length)) {
-        *error = SDL_GetError();
-        return false;
-    }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
-        *error = SDL_GetError();
-        SDL_FreeWAV(data);
-        return false;
-    }
-    std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
-    std::copy(data, data + length, buffer.begin());
-    SDL_FreeWAV(data);
-    cvt.buf = buffer.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        *error = SDL_GetError();
-        return false;
-    }
-    const int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(length);
-    out.rate = spec.freq;
-    out.samples.resize(static_cast<size_t>(bytes) / sizeof(float));
-    std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(float));
-    return true;
-}
 
 // Skids pitch with the car's rating: 35 and below give 0.5, each point above adds 0.02.
 float SkidPitchFor(int rating) { return (static_cast<float>(std::max(rating, 35)) - 35.0f) * 0.02f + 0.5f; }
@@ -103,19 +38,8 @@ class GameAudioTest : public SceneFixture {
 protected:
     // OpenAL Soft reads its configuration once per process, so the wave writer is set up
     // before any device opens (this suite has an executable of its own for that reason).
-    static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("quillmere_game_audio_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-        wav_ = (dir_ / "out.wav").string();
-        const std::string conf = (dir_ / "alsoft.conf").string();
-        std::ofstream(conf) << "[general]\nchannels = mono\nfrequency = 44100\n[wave]\nfile = " << wav_ << "\n";
-        setenv("ALSOFT_CONF", conf.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    static void SetUpTestSuite() { output_ = std::make_unique<rendertest::WaveOutput>("game_audio"); }
+    static void TearDownTestSuite() { output_.reset(); }
 
     void SetUp() override {
         SceneFixture::SetUp();
@@ -141,12 +65,12 @@ protected:
     }
 
     // Closes the device, which completes the WAV, and reads it back.
-    Recording Hear() {
+    rendertest::WaveRecording Hear() {
         engine().SetAudioDevice(std::make_unique<engine::SilentAudioDevice>());
         device_ = nullptr;
-        Recording r;
+        rendertest::WaveRecording r;
         std::string error;
-        EXPECT_TRUE(LoadRecording(wav_, r, &error)) << wav_ << ": " << error;
+        EXPECT_TRUE(rendertest::LoadWave(output_->path(), r, &error)) << output_->path() << ": " << error;
         return r;
     }
 
@@ -164,7 +88,7 @@ protected:
     }
 
     // One lane change of the left car, recorded on its own: only its skid sounds.
-    Recording RecordLeftSkid(int level) {
+    rendertest::WaveRecording RecordLeftSkid(int level) {
         StartLevel(level);
         Frames(10);
         Listen();
@@ -179,8 +103,7 @@ protected:
 
     engine::OpenAlDevice* device_ = nullptr;
     Clock::time_point opened_;
-    static inline fs::path dir_;
-    static inline std::string wav_;
+    static inline std::unique_ptr<rendertest::WaveOutput> output_;
 };
 
 TEST_F(GameAudioTest, CrashSoundsThroughTheOutputAndTheEngineLoopFallsSilent) {
@@ -203,7 +126,7 @@ TEST_F(GameAudioTest, CrashSoundsThroughTheOutputAndTheEngineLoopFallsSilent) {
     const double clip = sound().CarCrashSound_Clip->length();
     RealTime(static_cast<float>(clip) + 0.5f);
     EXPECT_EQ(device_->busyVoices(), 0);
-    const Recording wav = Hear();
+    const rendertest::WaveRecording wav = Hear();
     ASSERT_GT(wav.rate, 0);
     ASSERT_GT(wav.seconds(), crash + clip + 0.3);
 
