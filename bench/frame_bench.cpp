@@ -93,11 +93,12 @@ void BM_BulletStepOnSameBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_BulletStepOnSameBodies)->MinTime(2.0);
 
-// The same, with every moving body carried forward each step as the run moves them
-// (the traffic and the player cars), so the broadphase does the work it does in a run.
+// The same, with the traffic carried along each step as the run moves it past the cars
+// (a step of traffic at 20 units per second), so the broadphase
+// does the work it does in a run.
 void BM_BulletStepOnSameBodiesMoving(benchmark::State& state) {
     ChampionshipRun run;
-    for (auto _ : state) run.engine.physics().SimulateOnly(engine::Engine::kFixedDeltaTime, 0.5f);
+    for (auto _ : state) run.engine.physics().SimulateOnly(engine::Engine::kFixedDeltaTime, 0.4f);
 }
 BENCHMARK(BM_BulletStepOnSameBodiesMoving)->MinTime(2.0);
 

@@ -272,14 +272,18 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SimulateOnly(float dt, float advanceZ) {
-    if (advanceZ != 0.0f)
-        for (Impl::Entry& e : impl_->entries) {
-            if (!e.inWorld || !e.body) continue;
+    for (int slot : impl_->live) {
+        Impl::Entry& e = impl_->entries[static_cast<size_t>(slot)];
+        if (!e.body) continue;
+        if (impl_->IsDynamic(e)) {
+            e.bt->activate(true);  // as a pose written by code keeps it awake
+        } else if (advanceZ != 0.0f) {
             btTransform tr = e.bt->getWorldTransform();
             tr.getOrigin().setZ(tr.getOrigin().z() + advanceZ);
             e.bt->setWorldTransform(tr);
             e.bt->setInterpolationWorldTransform(tr);
         }
+    }
     impl_->world.stepSimulation(dt, 1, dt);
 }
 

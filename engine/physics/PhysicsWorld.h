@@ -28,8 +28,9 @@ public:
     // dynamic poses back and send collision-enter events for pairs that started touching.
     void Step(float dt);
 
-    // Only Bullet's own step (no syncing, no events), for measuring. With `advanceZ` every
-    // moving body is first carried that far along z, as the game's code moves them.
+    // Only Bullet's own step (no syncing, no events), for measuring. Dynamic bodies are kept
+    // awake, as code-written poses keep them; with `advanceZ` every kinematic body is first
+    // carried that far along z, as the traffic moves past the cars.
     void SimulateOnly(float dt, float advanceZ = 0.0f);
 
     size_t bodiesInWorld() const;
