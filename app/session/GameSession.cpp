@@ -61,8 +61,9 @@ void GameSession::OnRunEnded() {
         finished_ = true;
         return;
     }
-    // The next run: the next level after a success, the same level after a crash.
-    if (bot_ || runLimit_) StartLevel(s.success ? std::min(s.level + 1, 89) : s.level);
+    // The next run: the next level after a success, the same level after a crash. Until the
+    // result screens exist, a player who started a level plays on this way too.
+    if (bot_ || runLimit_ || options_.level) StartLevel(s.success ? std::min(s.level + 1, 89) : s.level);
 }
 
 bool GameSession::Frame() {
