@@ -374,6 +374,20 @@ void Engine::RunPendingStarts() {
     std::erase_if(toStart_, [](Component* c) { return !c || c->started_; });
 }
 
+template <void (Component::*Step)(), bool Component::*Has>
+void Engine::RunStepList(std::vector<Component*>& list) {
+    if (stepListsDirty_) RebuildStepLists();
+    // Components added during the step wait for the next frame (and their Start).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) {
+            (c->*Step)();
+            if (!(c->*Has)) stepListsDirty_ = true;
+        }
+    }
+}
+
 void Engine::Step() {
     input_.BeginFrame();
     backend_->PollEvents(*this);
@@ -400,26 +414,9 @@ void Engine::Step() {
     }
     if (steps == 8) physicsAccumulator_ = 0.0;  // too far behind: drop the rest, do not spiral
 
-    if (stepListsDirty_) RebuildStepLists();
-    // Components added during the steps wait for the next frame (and their Start).
-    const size_t nu = updaters_.size();
-    for (size_t i = 0; i < nu; ++i) {
-        Component* c = updaters_[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) {
-            c->Update();
-            if (!c->hasUpdate_) stepListsDirty_ = true;
-        }
-    }
+    RunStepList<&Component::Update, &Component::hasUpdate_>(updaters_);
     RunInvokes();
-    if (stepListsDirty_) RebuildStepLists();
-    const size_t nl = lateUpdaters_.size();
-    for (size_t i = 0; i < nl; ++i) {
-        Component* c = lateUpdaters_[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) {
-            c->LateUpdate();
-            if (!c->hasLateUpdate_) stepListsDirty_ = true;
-        }
-    }
+    RunStepList<&Component::LateUpdate, &Component::hasLateUpdate_>(lateUpdaters_);
 
     for (ParticleSystem* p : particles_.items)
         if (p) p->Advance(deltaTime_);
@@ -441,7 +438,10 @@ void Engine::Step() {
     }
     particles_.Compact();
     audioSources_.Compact();
-    drawables_.Compact();
+    cameras_.Compact();
+    meshRenderers_.Compact();
+    textMeshes_.Compact();
+    spriteRenderers_.Compact();
     uiElements_.Compact();
     canvases_.Compact();
     CollectGarbage();

@@ -31,6 +31,10 @@ class ParticleSystem;
 class Button;
 class UiElement;
 class Canvas;
+class Camera;
+class MeshRenderer;
+class TextMesh;
+class SpriteRenderer;
 
 enum class Platform { Android, Desktop };
 
@@ -138,8 +142,11 @@ public:
     };
     Registry<ParticleSystem>& particles() { return particles_; }
     Registry<AudioSource>& audioSources() { return audioSources_; }
-    // Generic registries by kind, for cameras, renderers and UI (kept by their modules).
-    Registry<Component>& drawables() { return drawables_; }
+    // What there is to draw, by kind (kept by the components themselves).
+    Registry<Camera>& cameras() { return cameras_; }
+    Registry<MeshRenderer>& meshRenderers() { return meshRenderers_; }
+    Registry<TextMesh>& textMeshes() { return textMeshes_; }
+    Registry<SpriteRenderer>& spriteRenderers() { return spriteRenderers_; }
     Registry<UiElement>& uiElements() { return uiElements_; }
     Registry<Canvas>& canvases() { return canvases_; }
     // Buttons under each pointer that went down (mouse first, then fingers).
@@ -173,6 +180,9 @@ private:
     std::vector<Component*> lateUpdaters_;
     bool stepListsDirty_ = true;
     void RebuildStepLists();
+    // Runs one per-frame step over its list; a component found not to have it leaves the list.
+    template <void (Component::*Step)(), bool Component::*Has>
+    void RunStepList(std::vector<Component*>& list);
     void QueueStart(Component& c);
     void QueueStarts(GameObject& o);
     std::vector<Component*> toStart_;
@@ -207,7 +217,10 @@ private:
     std::unique_ptr<AudioDevice> audioDevice_;
     Registry<ParticleSystem> particles_;
     Registry<AudioSource> audioSources_;
-    Registry<Component> drawables_;
+    Registry<Camera> cameras_;
+    Registry<MeshRenderer> meshRenderers_;
+    Registry<TextMesh> textMeshes_;
+    Registry<SpriteRenderer> spriteRenderers_;
     Registry<UiElement> uiElements_;
     Registry<Canvas> canvases_;
     std::array<Button*, Input::kMaxTouches + 1> pressedButtons_{};

@@ -197,20 +197,16 @@ void GlRenderer::Classify(Engine& engine) {
     textMeshes_.clear();
     spriteRenderers_.clear();
     particles_.clear();
-    for (Component* c : engine.drawables().items) {
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* m = dynamic_cast<const MeshRenderer*>(c)) {
-            if (m->mesh) meshRenderers_.push_back(m);
-        } else if (auto* cam = dynamic_cast<const Camera*>(c)) {
-            if (cam->drawsWorld) cameras_.push_back(cam);
-        } else if (auto* cv = dynamic_cast<const Canvas*>(c)) {
-            canvases_.push_back(cv);
-        } else if (auto* t = dynamic_cast<const TextMesh*>(c)) {
-            textMeshes_.push_back(t);
-        } else if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
-            spriteRenderers_.push_back(s);
-        }
-    }
+    for (const MeshRenderer* m : engine.meshRenderers().items)
+        if (m && m->mesh && m->isActiveAndEnabled()) meshRenderers_.push_back(m);
+    for (const Camera* cam : engine.cameras().items)
+        if (cam && cam->drawsWorld && cam->isActiveAndEnabled()) cameras_.push_back(cam);
+    for (const Canvas* cv : engine.canvases().items)
+        if (cv && cv->isActiveAndEnabled()) canvases_.push_back(cv);
+    for (const TextMesh* t : engine.textMeshes().items)
+        if (t && t->isActiveAndEnabled()) textMeshes_.push_back(t);
+    for (const SpriteRenderer* s : engine.spriteRenderers().items)
+        if (s && s->isActiveAndEnabled()) spriteRenderers_.push_back(s);
     for (ParticleSystem* p : engine.particles().items)
         if (p && p->isPlaying() && p->isActiveAndEnabled()) particles_.push_back(p);
     StableSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

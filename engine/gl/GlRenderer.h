@@ -108,7 +108,7 @@ private:
     std::vector<QuadVertex> quadVertices_;
     std::vector<Batch> batches_;
 
-    // This frame's drawables, sorted out of the engine's registry.
+    // This frame's drawables, taken from the engine's registries.
     std::vector<const Camera*> cameras_;
     std::vector<const MeshRenderer*> meshRenderers_;
     std::vector<const Canvas*> canvases_;

@@ -28,14 +28,8 @@ Canvas::Area Canvas::area() const {
     return a;
 }
 
-void Canvas::OnAttached(Engine& engine) {
-    engine.drawables().Add(this);
-    engine.canvases().Add(this);
-}
-void Canvas::OnDetached(Engine& engine) {
-    engine.drawables().Remove(this);
-    engine.canvases().Remove(this);
-}
+void Canvas::OnAttached(Engine& engine) { engine.canvases().Add(this); }
+void Canvas::OnDetached(Engine& engine) { engine.canvases().Remove(this); }
 
 namespace {
 const Canvas* FindCanvas(const GameObject& o) {
@@ -73,18 +67,12 @@ ScreenRect UiElement::screenRect() const {
     return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-void UiElement::OnAttached(Engine& engine) {
-    engine.drawables().Add(this);
-    engine.uiElements().Add(this);
-}
-void UiElement::OnDetached(Engine& engine) {
-    engine.drawables().Remove(this);
-    engine.uiElements().Remove(this);
-}
-void TextMesh::OnAttached(Engine& engine) { engine.drawables().Add(this); }
-void TextMesh::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
-void SpriteRenderer::OnAttached(Engine& engine) { engine.drawables().Add(this); }
-void SpriteRenderer::OnDetached(Engine& engine) { engine.drawables().Remove(this); }
+void UiElement::OnAttached(Engine& engine) { engine.uiElements().Add(this); }
+void UiElement::OnDetached(Engine& engine) { engine.uiElements().Remove(this); }
+void TextMesh::OnAttached(Engine& engine) { engine.textMeshes().Add(this); }
+void TextMesh::OnDetached(Engine& engine) { engine.textMeshes().Remove(this); }
+void SpriteRenderer::OnAttached(Engine& engine) { engine.spriteRenderers().Add(this); }
+void SpriteRenderer::OnDetached(Engine& engine) { engine.spriteRenderers().Remove(this); }
 
 void Button::Bind(Component& target, std::string_view operation, int argument) {
     const Operation* op = FindOperation(target.Operations(), operation);

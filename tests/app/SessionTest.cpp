@@ -99,7 +99,9 @@ TEST_F(SessionTest, AutoplayRunsBackToBackAndGoesOnAfterASuccess) {
         EXPECT_EQ(runs[i].level, runs[i - 1].success ? runs[i - 1].level + 1 : runs[i - 1].level);
     for (const auto& r : runs) {
         EXPECT_GT(r.frames, 0);
-        if (r.success) EXPECT_EQ(r.distance, r.goal);
+        if (r.success) {
+            EXPECT_EQ(r.distance, r.goal);
+        }
     }
 }
 
