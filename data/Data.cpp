@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "pools/FishObject.h"
+#include "run/GameRules.h"
 #include "run/MainCamera.h"
 #include "services/Sound_Control.h"
 
@@ -12,7 +13,7 @@ void Data::Start() {
         if (MusicOn == 1 && Sound_Control && Sound_Control->Music_Audio) Sound_Control->Music_Audio->Play();
         MainCamera->ViewSetting();
         FishObject->RunningCar_Array_Set();
-        MainCamera->Load_First_Set(89, false);  // the championship road cruises behind the menus
+        MainCamera->Load_First_Set(rules::kChampionshipLevel, false);  // the championship road cruises behind the menus
     } catch (...) {
         engine::Engine::Current().Quit();
     }

@@ -15,7 +15,7 @@ public:
     static inline int SoundOn = 1;         // 1 on, anything else off
     static inline int AD_ViewRemove = 0;   // 1: no banner and no interstitials
     static inline float orthographicSize = 5.5f;
-    static inline int fishLevel = 0;       // highest unlocked level; 89 opens the championship
+    static inline int fishLevel = 0;       // highest unlocked level; the one past the last opens the championship
     // Laboratory values.
     static inline int eggToFishLevel_Down = 0;
     static inline int eggToFishLevel_Up = 0;

@@ -20,7 +20,7 @@ constexpr int kMaxTouchesRead = 5;
 }
 
 MainCamera::MainCamera()
-    : CarSpeed_List(89, 0),
+    : CarSpeed_List(rules::kLevelCount, 0),
       gameRandom(engine::Engine::HasCurrent() ? engine::Engine::Current().NextSeed() : 1u) {}
 
 std::span<const engine::Operation> MainCamera::Operations() const {

@@ -3,6 +3,7 @@
 #include "data/Data.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "run/GameRules.h"
 
 #include <algorithm>
 #include <array>
@@ -27,8 +28,12 @@ void SwitchLoop(engine::AudioSource* source, bool switchOn, bool onValue) {
         StopIfPlaying(source);
 }
 
-// Skids pitch up with the car's speed rating: 35 and below give 0.5, 70 gives 1.2.
-float SkidPitch(float carSpeed) { return (std::max(carSpeed, 35.0f) - 35.0f) * 0.02f + 0.5f; }
+// Skids pitch up with the car's speed rating: the slowest rating and below give 0.5, the
+// fastest 1.2.
+float SkidPitch(float carSpeed) {
+    constexpr auto kSlowest = static_cast<float>(rules::kMinSpeedRating);
+    return (std::max(carSpeed, kSlowest) - kSlowest) * 0.02f + 0.5f;
+}
 }  // namespace
 
 std::span<const engine::Operation> Sound_Control::Operations() const {

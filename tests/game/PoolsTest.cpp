@@ -96,6 +96,16 @@ INSTANTIATE_TEST_SUITE_P(Pools, PoolsProbeTest,
                                            ProbeCase{{10, 11, 12}, 10, 13}, ProbeCase{{75}, 75, 0},
                                            ProbeCase{{74, 75, 0}, 74, 1}, ProbeCase{{0, 1}, 75, 75}));
 
+TEST_F(PoolsTest, FullTableGivesTheRequestedSlotAgainInsteadOfSearchingOn) {
+    StartUp();
+    auto& active = fish().RunningCar_Active_Array;
+    std::fill(active.begin(), active.end(), true);
+    const int requested = static_cast<int>(active.size()) / 2;
+    GameCar* car = fish().RunningCar_Get(requested, true);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->RunningCar_Index, requested);
+}
+
 TEST_F(PoolsTest, TakenTrafficCarIsAFreshStillCarFacingForward) {
     StartUp();
     StartLevel(3);
