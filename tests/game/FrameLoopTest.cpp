@@ -295,7 +295,7 @@ TEST_F(FrameLoopTest, FrameOrderDistanceReadsLastFramesCarAndCameraThisFrames) {
 
 TEST_F(FrameLoopTest, ChampionshipCarChangesFireOnlyBeyondEachFifteenHundred) {
     StartUp();
-    StartLevel(89);
+    StartLevel(rules::kChampionshipLevel);
     GhostPlayerCars();
     Frames(5);
     const int firstLeft = main().drivingCar_Level;
@@ -342,7 +342,7 @@ TEST_F(FrameLoopTest, ChampionshipCarChangesFireOnlyBeyondEachFifteenHundred) {
 
 TEST_F(FrameLoopTest, CelebrationEndingAfterACrashBringsNoNewCars) {
     StartUp();
-    StartLevel(89);
+    StartLevel(rules::kChampionshipLevel);
     Frames(5);
     DistanceNextFrame(1501);
     Frames(1);

@@ -65,9 +65,9 @@ TEST_F(PoolsTest, LevelZeroMakesASecondModelZeroAndLaterRunsReuseBoth) {
     EXPECT_TRUE(main().GameCar_00->GameCar_Left_Check);
     EXPECT_FALSE(main().GameCar_01->GameCar_Left_Check);
     // Repeated set-ups of many levels make nothing new once each model has its car.
-    for (int level = 0; level < 89; ++level) StartLevel(level);
+    for (int level = 0; level < rules::kLevelCount; ++level) StartLevel(level);
     const size_t all = fish().Level_GameCar_List.size();
-    for (int level = 88; level >= 0; --level) StartLevel(level);
+    for (int level = rules::kLastLevel; level >= 0; --level) StartLevel(level);
     EXPECT_EQ(fish().Level_GameCar_List.size(), all);
 }
 
@@ -159,7 +159,7 @@ TEST_F(PoolsTest, DistanceCounterOfALevelAndOfTheChampionship) {
     EXPECT_NEAR(fish().DistancePresent_Progress->fillAmount, d / 1200.0f, 1e-6f);
     EXPECT_NEAR(std::stof(fish().DistancePresent_Text->text), d / 12.0f, 0.051f);
 
-    StartLevel(89);
+    StartLevel(rules::kChampionshipLevel);
     EXPECT_EQ(fish().GameCarCountTxt->text, "0");
     EXPECT_FLOAT_EQ(fish().GameCarCountProgress->fillAmount, 1.0f);
     EXPECT_FALSE(main().DistancePersent_Image->gameObject().activeSelf());

@@ -262,7 +262,7 @@ TEST_P(TrafficEscapeTest, CarsAheadDriveAwayAndCarsBehindStandAndLeave) {
 
     // Escape begins with the next distance check: the goal of a level, the car change of
     // the championship.
-    if (c.level < 89)
+    if (c.level < rules::kChampionshipLevel)
         MainCamera::goal_Target_Z_Distance = MainCamera::running_Distance + 1;
     else
         main().championShip_CarChange_Distance = MainCamera::running_Distance;
@@ -294,6 +294,6 @@ TEST_P(TrafficEscapeTest, CarsAheadDriveAwayAndCarsBehindStandAndLeave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Traffic, TrafficEscapeTest,
-                         ::testing::Values(EscapeCase{5, 79.0f}, EscapeCase{89, 125.0f}));
+                         ::testing::Values(EscapeCase{5, 79.0f}, EscapeCase{rules::kChampionshipLevel, 125.0f}));
 
 }  // namespace
