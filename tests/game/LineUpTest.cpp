@@ -8,6 +8,7 @@
 
 #include <array>
 #include <limits>
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -41,6 +42,7 @@ struct LineUpCase {
     int left;
     int right;
 };
+void PrintTo(const LineUpCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class LevelLineUpTest : public RunScenario, public ::testing::WithParamInterface<LineUpCase> {};
 
@@ -146,6 +148,7 @@ struct GaugeCase {
     float fill;
     const char* text;
 };
+void PrintTo(const GaugeCase& c, std::ostream* os) { *os << "level " << c.level << (c.left ? " left" : " right"); }
 
 class GaugeTest : public RunScenario, public ::testing::WithParamInterface<GaugeCase> {};
 

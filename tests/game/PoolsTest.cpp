@@ -8,6 +8,7 @@
 #include "tests/game/RunScenario.h"
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ struct ProbeCase {
     int requested;
     int taken;
 };
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    *os << c.inUse.size() << " in use, request " << c.requested << ", take " << c.taken;
+}
 
 class PoolsProbeTest : public PoolsTest, public ::testing::WithParamInterface<ProbeCase> {};
 
@@ -174,6 +178,10 @@ struct RewardCase {
     bool fromView;
     float expected;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << "levels " << c.down << " to " << c.up << ", " << c.countLimit << " cars every " << c.createTime << " s, "
+        << (c.fromView ? "from the view" : "from the panel");
+}
 
 class PoolsRewardTest : public PoolsTest, public ::testing::WithParamInterface<RewardCase> {
 protected:
@@ -217,6 +225,7 @@ struct KindCase {
     int index;
     int pool;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "index " << c.index << " -> pool " << c.pool; }
 
 class PoolsParticleTest : public PoolsTest, public ::testing::WithParamInterface<KindCase> {
 protected:

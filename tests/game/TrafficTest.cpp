@@ -3,9 +3,10 @@
 // escape after the goal or at a championship car change.
 #include "tests/game/RunScenario.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -94,6 +95,7 @@ struct WindowCase {
     float placedAhead;  // before the frame; the frame closes the gap by 1.1 - 0.14
     bool kept;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.placedAhead << (c.kept ? " ahead, kept" : " ahead, gone"); }
 
 class TrafficWindowTest : public TrafficTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -247,6 +249,7 @@ struct EscapeCase {
     int level;
     float speed;
 };
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class TrafficEscapeTest : public TrafficTest, public ::testing::WithParamInterface<EscapeCase> {};
 
