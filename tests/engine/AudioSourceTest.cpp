@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 
 namespace {
@@ -30,6 +32,7 @@ struct PitchCase {
     float clipSeconds;
     float pitch;
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.clipSeconds << " s at pitch " << c.pitch; }
 
 class AudioPitch : public AudioTest, public ::testing::WithParamInterface<PitchCase> {};
 

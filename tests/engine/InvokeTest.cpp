@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 
 using namespace engine;
@@ -29,6 +30,7 @@ struct DelayCase {
     float seconds;
     std::int64_t frame;  // the frame it is due in, with 0.02 s frames from time 0
 };
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.seconds << " s, due in frame " << c.frame; }
 
 class InvokeDelay : public InvokeTest, public ::testing::WithParamInterface<DelayCase> {};
 

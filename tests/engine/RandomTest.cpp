@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -22,6 +23,7 @@ std::vector<int> Draw(Random& r, int n, int a, int b) {
 struct RangeCase {
     int a, b;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "[" << c.a << ", " << c.b << ")"; }
 
 class RandomRange : public ::testing::TestWithParam<RangeCase> {};
 
