@@ -16,7 +16,9 @@ namespace engine {
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     // How far a save reaches before Save returns. The file is always in WAL mode,
-    // where a committed save survives the process being killed at any point.
+    // where a committed save survives the process being killed at any point. The
+    // default also survives a power cut (a phone whose battery dies): the game saves
+    // only on pause, quit and menu moments, where one fsync is not seen.
     enum class Durability {
         // synchronous=NORMAL: a commit is a write to the page cache, no fsync;
         // a power cut can drop the latest saves (never corrupts the file).
