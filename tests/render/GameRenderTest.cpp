@@ -482,6 +482,22 @@ TEST_F(GameRenderTest, CrashShowsTheExplosionWhereTheCarsMetAndTurnsToTheCrashVi
     ExpectBannerStrip(last_);
 }
 
+TEST_F(GameRenderTest, GroundStaysUnderTheCameraInTheFrameTheCameraMoves) {
+    StartUpUnpaced();
+    StartLevel(0);
+    const engine::GameObject* ground = engine().Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    // The camera moves every frame in its late step; the ground must not lag a frame behind.
+    float lastZ = scene().camera->transform().position().z;
+    for (int i = 0; i < 50; ++i) {
+        Frames(1);
+        const float cameraZ = scene().camera->transform().position().z;
+        ASSERT_NE(cameraZ, lastZ) << "the camera stood still in frame " << i;
+        EXPECT_FLOAT_EQ(ground->transform().position().z, cameraZ + 150.0f) << "frame " << i;
+        lastZ = cameraZ;
+    }
+}
+
 // ---- the driving HUD at phone screen sizes --------------------------------------------------------
 
 class DrivingHudRenderTest : public GameRenderTest, public ::testing::WithParamInterface<ScreenSize> {
