@@ -7,7 +7,8 @@
 namespace app {
 
 void BuildCaremaSetPanel(SceneContext& ctx) {
-    auto& panel = ctx.layout.Panel(*ctx.canvasObject, "CaremaSetPanel", UiRect::At(UiAnchor::Centre, glm::vec2(0), glm::vec2(800, 500)),
+    auto& panel = ctx.layout.Panel(*ctx.canvasObject, "CaremaSetPanel",
+                                   UiRect::At(UiAnchor::Centre, glm::vec2(0), glm::vec2(800, 500)),
                                    glm::vec4(0, 0, 0, 0.7f), true);
     panel.gameObject().SetActive(false);
     ctx.scene.ui->CaremaSetPanel = &panel.gameObject();

@@ -8,7 +8,8 @@ namespace app {
 
 void BuildContinueMenu(SceneContext& ctx) {
     auto& panel = ctx.layout.Panel(*ctx.canvasObject, "Game_Continue_Menu",
-                                   UiRect::At(UiAnchor::Centre, glm::vec2(0), glm::vec2(900, 700)), glm::vec4(0, 0, 0, 0.6f), true);
+                                   UiRect::At(UiAnchor::Centre, glm::vec2(0), glm::vec2(900, 700)),
+                                   glm::vec4(0, 0, 0, 0.6f), true);
     ctx.scene.continueMenu = &panel.gameObject().AddComponent<Game_Continue_Menu>();
     panel.gameObject().SetActive(false);
 }

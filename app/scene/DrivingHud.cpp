@@ -36,10 +36,10 @@ void BuildDistanceCounter(SceneContext& ctx, engine::GameObject& canvas) {
     UiLayout& ui = ctx.layout;
     FishObject& fish = *ctx.scene.fishObject;
     const float left = kEdgeMargin + kCoinsWidth + kGap, right = kEdgeMargin + kPercentWidth + kGap;
-    auto& back = ui.Panel(canvas, "GameCarCount", UiRect::Row(UiAnchor::Top, kTopRowY, kTopRowHeight, left, right),
-                          kPanelBack);
-    fish.GameCarCountTxt = &ui.Label(back.gameObject(), "GameCarCountTxt", UiRect::Row(UiAnchor::Top, 55, 90, 10, 10),
-                                     64, "0", kWhite);
+    auto& back =
+        ui.Panel(canvas, "GameCarCount", UiRect::Row(UiAnchor::Top, kTopRowY, kTopRowHeight, left, right), kPanelBack);
+    fish.GameCarCountTxt =
+        &ui.Label(back.gameObject(), "GameCarCountTxt", UiRect::Row(UiAnchor::Top, 55, 90, 10, 10), 64, "0", kWhite);
     auto& bar = ui.Panel(back.gameObject(), "GameCarCountProgress", UiRect::Row(UiAnchor::Top, 120, 22, 30, 30),
                          vec4(1.0f, 0.8f, 0.2f, 1.0f));
     bar.fillMethod = engine::FillMethod::Horizontal;
@@ -56,15 +56,15 @@ void BuildPercent(SceneContext& ctx, engine::GameObject& canvas) {
                                         vec2(kPercentWidth, kTopRowHeight)),
                              kPanelBack);
     ctx.scene.mainCamera->DistancePersent_Image = &percent;
-    auto& bar = ui.Panel(percent.gameObject(), "DistancePresent_Progress", UiRect::At(UiAnchor::Top, vec2(0, 120), vec2(200, 18)),
-                         vec4(0.3f, 0.9f, 0.4f, 1.0f));
+    auto& bar = ui.Panel(percent.gameObject(), "DistancePresent_Progress",
+                         UiRect::At(UiAnchor::Top, vec2(0, 120), vec2(200, 18)), vec4(0.3f, 0.9f, 0.4f, 1.0f));
     bar.fillMethod = engine::FillMethod::Horizontal;
     bar.fillAmount = 0.0f;
     fish.DistancePresent_Progress = &bar;
     // Right-aligned against the sign, so every value from "0.0" to "100.0" reads with its "%".
-    fish.DistancePresent_Text = &ui.Label(percent.gameObject(), "DistancePresent_Text",
-                                          UiRect::At(UiAnchor::Top, vec2(-29, 55), vec2(162, 80)), 52, "0.0", kWhite,
-                                          engine::TextAlign::Right);
+    fish.DistancePresent_Text =
+        &ui.Label(percent.gameObject(), "DistancePresent_Text", UiRect::At(UiAnchor::Top, vec2(-29, 55), vec2(162, 80)),
+                  52, "0.0", kWhite, engine::TextAlign::Right);
     ui.Label(percent.gameObject(), "PercentSign", UiRect::At(UiAnchor::Top, vec2(83, 59), vec2(54, 80)), 40, "%",
              kWhite, engine::TextAlign::Left);
 }
@@ -75,23 +75,28 @@ void BuildLevelTitle(SceneContext& ctx, engine::GameObject& canvas) {
     MainCamera& main = *ctx.scene.mainCamera;
     engine::GameObject& title = ui.Group(canvas, "LevelTitle_Object");
     main.LevelTitle_Object = &title;
-    main.LevelTitle_00_Image = &ui.Picture(title, "LevelTitle_00_Image", UiRect::At(UiAnchor::Top, vec2(-45, 300), vec2(84, 126)), nullptr);
-    main.LevelTitle_0_Image = &ui.Picture(title, "LevelTitle_0_Image", UiRect::At(UiAnchor::Top, vec2(45, 300), vec2(84, 126)), nullptr);
+    main.LevelTitle_00_Image =
+        &ui.Picture(title, "LevelTitle_00_Image", UiRect::At(UiAnchor::Top, vec2(-45, 300), vec2(84, 126)), nullptr);
+    main.LevelTitle_0_Image =
+        &ui.Picture(title, "LevelTitle_0_Image", UiRect::At(UiAnchor::Top, vec2(45, 300), vec2(84, 126)), nullptr);
     main.NumSprite_List = ctx.assets.digits;
-    auto& champTitle = ui.Label(canvas, "ChampionshipTitle_Object", UiRect::At(UiAnchor::Top, vec2(0, 300), vec2(900, 110)),
-                                80, "CHAMPIONSHIP", vec4(1.0f, 0.85f, 0.2f, 1.0f));
+    auto& champTitle =
+        ui.Label(canvas, "ChampionshipTitle_Object", UiRect::At(UiAnchor::Top, vec2(0, 300), vec2(900, 110)), 80,
+                 "CHAMPIONSHIP", vec4(1.0f, 0.85f, 0.2f, 1.0f));
     main.ChampionshipTitle_Object = &champTitle.gameObject();
 }
 
 void BuildGauge(SceneContext& ctx, engine::GameObject& canvas, const char* name, const char* textName, UiAnchor corner,
                 float x, engine::Image*& fill, engine::Text*& text) {
     UiLayout& ui = ctx.layout;
-    auto& face = ui.Picture(canvas, name, UiRect::At(corner, vec2(x, -260), kGaugeFace), ctx.assets.disc, kGaugeFaceColor);
-    auto& ring = ui.Picture(face.gameObject(), "Fill", UiRect::At(UiAnchor::Centre, vec2(0), kGaugeRing), ctx.assets.ring,
-                            vec4(1.0f, 0.45f, 0.15f, 0.95f));
+    auto& face =
+        ui.Picture(canvas, name, UiRect::At(corner, vec2(x, -260), kGaugeFace), ctx.assets.disc, kGaugeFaceColor);
+    auto& ring = ui.Picture(face.gameObject(), "Fill", UiRect::At(UiAnchor::Centre, vec2(0), kGaugeRing),
+                            ctx.assets.ring, vec4(1.0f, 0.45f, 0.15f, 0.95f));
     ring.fillMethod = engine::FillMethod::Radial360;
     fill = &ring;
-    text = &ui.Label(face.gameObject(), textName, UiRect::At(UiAnchor::Centre, vec2(0), kGaugeText), kGaugeFontSize, "0.0");
+    text = &ui.Label(face.gameObject(), textName, UiRect::At(UiAnchor::Centre, vec2(0), kGaugeText), kGaugeFontSize,
+                     "0.0");
 }
 
 // A counter (hidden at set-up), a display that can hover over a car and a rising value text.
@@ -104,8 +109,8 @@ void BuildRunCoins(SceneContext& ctx, engine::GameObject& canvas) {
                            kPanelBack);
     main.GetCoinValue_Object = &coins.gameObject();
     ui.Picture(coins.gameObject(), "Coin", UiRect::At(UiAnchor::Top, vec2(0, 45), vec2(60, 60)), ctx.assets.coin);
-    main.GetCoinValue_Total_Text =
-        &ui.Label(coins.gameObject(), "GetCoinValue_Total_Text", UiRect::At(UiAnchor::Top, vec2(0, 110), vec2(190, 60)), 48, "0");
+    main.GetCoinValue_Total_Text = &ui.Label(coins.gameObject(), "GetCoinValue_Total_Text",
+                                             UiRect::At(UiAnchor::Top, vec2(0, 110), vec2(190, 60)), 48, "0");
 
     engine::Engine& engine = ctx.engine;
     main.GameCarCoin_Object = &engine.CreateObject("GameCarCoin_Object").AddComponent<GameCarCoin_Object>();
