@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 using namespace engine;
 using enginetest::Log;
@@ -104,6 +105,25 @@ TEST_F(InvokeTest, UnknownNameThrowsAndSchedulesNothing) {
     EXPECT_THROW(a.Invoke("ping", 1.0f), std::invalid_argument) << "names match exactly";
     EXPECT_THROW(a.Invoke("", 0.0f), std::invalid_argument);
     EXPECT_FALSE(a.IsInvoking());
+}
+
+TEST_F(InvokeTest, ByMemberRunsTheTablesOperationAndAnUnlistedMemberThrowsWithItsName) {
+    a.Invoke<&Recorder::Pick>(0.1f);
+    a.Invoke<&Recorder::Ping>(0.2f);
+    try {
+        a.Invoke<&Recorder::Unlisted>(0.0f);
+        ADD_FAILURE() << "a member outside the table was scheduled";
+    } catch (const std::invalid_argument& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("'Unlisted'"), std::string::npos) << message;
+        EXPECT_NE(message.find("Recorder"), std::string::npos) << message;
+        EXPECT_NE(message.find("'A'"), std::string::npos) << message;
+    }
+    Frames(20);
+    Log calls;
+    for (const auto& entry : log)
+        if (entry.starts_with("a:P") || entry == "a:Unlisted") calls.push_back(entry);
+    EXPECT_EQ(calls, (Log{"a:Pick 0", "a:Ping"}));
 }
 
 TEST_F(InvokeTest, CallCancelledByAnEarlierCallOfTheSameFrameDoesNotRun) {
