@@ -160,7 +160,6 @@ private:
     void Unregister(Component& c);
     void RunInvokes();
     void CollectGarbage();
-    void DestroyNow(GameObject& object);
 
     struct PendingInvoke {
         Component* target;
@@ -227,11 +226,9 @@ private:
     Engine* previous_ = nullptr;
 };
 
-// Short forms for game code, in the spirit of the engine's static facades.
+// The smoothed frame time for game code that has no engine at hand.
 namespace Time {
-inline float deltaTime() { return Engine::Current().deltaTime(); }
 inline float smoothDeltaTime() { return Engine::Current().smoothDeltaTime(); }
-inline double time() { return Engine::Current().time(); }
 }  // namespace Time
 
 }  // namespace engine

@@ -232,7 +232,7 @@ TEST(HeadlessClock, FramesAreFixedTwentyMilliseconds) {
     EXPECT_FLOAT_EQ(e.deltaTime(), 0.02f);
     EXPECT_FLOAT_EQ(e.smoothDeltaTime(), 0.02f);
     EXPECT_NEAR(e.time(), 1.0, 1e-5);
-    EXPECT_NEAR(Time::time(), 1.0, 1e-5) << "the facade talks to the current engine";
+    EXPECT_FLOAT_EQ(Time::smoothDeltaTime(), 0.02f) << "the facade talks to the current engine";
 }
 
 TEST(HeadlessClock, RunStopsAtTheFrameThatAsksToQuit) {
