@@ -25,9 +25,9 @@ MainCamera::MainCamera()
 
 std::span<const engine::Operation> MainCamera::Operations() const {
     static constexpr std::array ops{
-        engine::Op<&MainCamera::GameEnd_Set>("GameEnd_Set"),
-        engine::Op<&MainCamera::GameStartPanel_OnClick>("GameStartPanel_OnClick"),
-        engine::Op<&MainCamera::ViewSetting>("ViewSetting"),
+        QM_OP(MainCamera, GameEnd_Set),
+        QM_OP(MainCamera, GameStartPanel_OnClick),
+        QM_OP(MainCamera, ViewSetting),
     };
     return ops;
 }

@@ -38,19 +38,19 @@ float SkidPitch(float carSpeed) {
 
 std::span<const engine::Operation> Sound_Control::Operations() const {
     static constexpr std::array ops{
-        engine::Op<&Sound_Control::ButtonPushSound_Play>("ButtonPushSound_Play"),
-        engine::Op<&Sound_Control::ButtonSound_Play>("ButtonSound_Play"),
-        engine::Op<&Sound_Control::GetSomething_Play>("GetSomething_Play"),
-        engine::Op<&Sound_Control::AcceleratorSound_Play>("AcceleratorSound_Play"),
-        engine::Op<&Sound_Control::SpeedDownSound_Play>("SpeedDownSound_Play"),
-        engine::Op<&Sound_Control::ParkingSpaceSound_Play>("ParkingSpaceSound_Play"),
-        engine::Op<&Sound_Control::EggCreate_Play>("EggCreate_Play"),
-        engine::Op<&Sound_Control::CarCrashSound_Play>("CarCrashSound_Play"),
-        engine::Op<&Sound_Control::CarChirpSound_Play>("CarChirpSound_Play"),
-        engine::Op<&Sound_Control::CarSkidSound_00_Play>("CarSkidSound_00_Play"),
-        engine::Op<&Sound_Control::CarSkidSound_01_Play>("CarSkidSound_01_Play"),
-        engine::Op<&Sound_Control::DriveSound_Play>("DriveSound_Play"),
-        engine::Op<&Sound_Control::MusicSound_Play>("MusicSound_Play"),
+        QM_OP(Sound_Control, ButtonPushSound_Play),
+        QM_OP(Sound_Control, ButtonSound_Play),
+        QM_OP(Sound_Control, GetSomething_Play),
+        QM_OP(Sound_Control, AcceleratorSound_Play),
+        QM_OP(Sound_Control, SpeedDownSound_Play),
+        QM_OP(Sound_Control, ParkingSpaceSound_Play),
+        QM_OP(Sound_Control, EggCreate_Play),
+        QM_OP(Sound_Control, CarCrashSound_Play),
+        QM_OP(Sound_Control, CarChirpSound_Play),
+        QM_OP(Sound_Control, CarSkidSound_00_Play),
+        QM_OP(Sound_Control, CarSkidSound_01_Play),
+        QM_OP(Sound_Control, DriveSound_Play),
+        QM_OP(Sound_Control, MusicSound_Play),
     };
     return ops;
 }

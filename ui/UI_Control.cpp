@@ -11,8 +11,8 @@
 
 std::span<const engine::Operation> UI_Control::Operations() const {
     static constexpr std::array ops{
-        engine::Op<&UI_Control::CaremaSetPanel_Setting>("CaremaSetPanel_Setting"),
-        engine::Op<&UI_Control::CaremaSetByLevel>("CaremaSetByLevel"),
+        QM_OP(UI_Control, CaremaSetPanel_Setting),
+        QM_OP(UI_Control, CaremaSetByLevel),
     };
     return ops;
 }
