@@ -379,7 +379,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
 }
 
 void GoAndStart(GameScene& scene, int level, bool reGame) {
-    scene.continueMenu->Close();
+    scene.continueMenu->SetActiveFalse();
     scene.mainCamera->Load_First_Set(level, reGame);
     GameObject* panel = scene.ui->GameStartPanel;
     panel->SetActive(true);
