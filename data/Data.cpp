@@ -18,3 +18,15 @@ void Data::Start() {
         engine::Engine::Current().Quit();
     }
 }
+
+// Saving and loading are wired to the preference store with the game loop.
+void Data::OnApplicationPause(bool) {}
+void Data::OnApplicationQuit() {}
+void Data::JsonStrToData(const std::string&) {}
+void Data::DataCommand() {}
+std::string Data::DataSave() { return {}; }
+void Data::DataSaveCheckAndCommand() {}
+void Data::GooglePlayGameSet() {}
+void Data::DataLoad() {}
+Data::JsonDataClass Data::DataToJsonObject() const { return {AD_ViewRemove, fishLevel, ChampionCar_Distance}; }
+void Data::CreateDirPath(const std::string&) {}

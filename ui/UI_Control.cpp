@@ -17,6 +17,12 @@ std::span<const engine::Operation> UI_Control::Operations() const {
     return ops;
 }
 
+void UI_Control::Start() {}
+void UI_Control::IntroPanel_OnClick() {}
+void UI_Control::MainMenuDisppearBtn_Onclick() {}
+void UI_Control::MainMenuAppearBtn_Onclick() {}
+bool UI_Control::MenuActiveCheckAndClose() { return false; }
+
 void UI_Control::EscapeKeyDown() {
     // With no dialog to close yet, the back key does what the quit dialog would end in.
     // The close list of the menus and the quit dialog take this over.

@@ -47,7 +47,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
 }
 
 void GoAndStart(GameScene& scene, int level, bool reGame) {
-    scene.continueMenu->Close();
+    scene.continueMenu->SetActiveFalse();
     scene.mainCamera->Load_First_Set(level, reGame);
     engine::GameObject* panel = scene.ui->GameStartPanel;
     panel->SetActive(true);
