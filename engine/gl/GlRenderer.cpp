@@ -374,7 +374,8 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         if (!SphereInFrustum(viewProjection, centre, m->radius * scale)) continue;
-        meshDraws_.push_back(MeshDraw{glm::dot(centre - eye, forward), order++, r, m->vao, m->indexCount, model});
+        // Ordered by the far side of the bounding sphere: a ground under everything goes last.
+        meshDraws_.push_back(MeshDraw{glm::dot(centre - eye, forward) + m->radius * scale, order++, r, m->vao, m->indexCount, model});
     }
     std::sort(meshDraws_.begin(), meshDraws_.end(), [](const MeshDraw& a, const MeshDraw& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;

@@ -60,7 +60,7 @@ private:
     };
     // A mesh that passed the camera's frustum, with what drawing it needs.
     struct MeshDraw {
-        float depth;  // of its bounding sphere's centre along the view
+        float depth;  // of its bounding sphere's far side along the view
         int order;    // position in the registry: ties keep it
         const MeshRenderer* renderer;
         unsigned vao;  // copied: uploads during the gathering move the table's entries
