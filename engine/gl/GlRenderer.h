@@ -55,6 +55,17 @@ private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        glm::vec3 centre{0.0f};  // bounding sphere in the mesh's own space
+        float radius = 0.0f;
+    };
+    // A mesh that passed the camera's frustum, with what drawing it needs.
+    struct MeshDraw {
+        float depth;  // of its bounding sphere's far side along the view
+        int order;    // position in the registry: ties keep it
+        const MeshRenderer* renderer;
+        unsigned vao;  // copied: uploads during the gathering move the table's entries
+        int indexCount;
+        glm::mat4 model;
     };
     struct QuadVertex {
         glm::vec3 position;
@@ -74,7 +85,8 @@ private:
     };
 
     void Classify(Engine& engine);
-    void DrawCamera(Engine& engine, const Camera& camera);
+    void ClearScreen(int screenWidth, int screenHeight);
+    void DrawCamera(const Camera& camera, size_t index);
     void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection);
     void QueueWorldQuads(const Camera& camera);
     void QueueParticles(const ParticleSystem& system, const glm::vec3& right, const glm::vec3& up);
@@ -115,6 +127,8 @@ private:
     std::vector<const TextMesh*> textMeshes_;
     std::vector<const SpriteRenderer*> spriteRenderers_;
     std::vector<const ParticleSystem*> particles_;
+    std::vector<glm::ivec4> viewports_;  // per camera in cameras_, GL's x, y, w, h
+    std::vector<MeshDraw> meshDraws_;    // the camera's visible meshes, nearest first
 
     // The canvas being drawn: its projection, the scissor now in force (GL's x, y, w, h)
     // and the screen height, for narrowing the scissor to a scroll view.
