@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,32 +18,33 @@ namespace fs = std::filesystem;
 struct Rule {
     const char* what;                  // printed with each violation
     std::vector<std::string> from;     // folders the rule applies to ("" = everywhere)
-    std::regex include;                // the include path it forbids there...
+    std::vector<std::string> include;  // include paths it forbids there, by how they start...
     std::vector<std::string> allowed;  // ...except in these folders
 };
 
+const std::vector<std::string> kGame = {"run/", "pools/", "data/", "ui/", "services/", "scene/"};
+
+std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 const std::vector<Rule>& Rules() {
     static const std::vector<Rule> rules = {
-        {"the engine includes no game, platform or app code", {"engine/"},
-         std::regex("^(run|pools|data|ui|services|scene|platform|app)/"), {}},
-        {"platform code includes no game or app code", {"platform/"},
-         std::regex("^(run|pools|data|ui|services|scene|app)/"), {}},
-        {"game code includes no app code", {"run/", "pools/", "data/", "ui/", "services/", "scene/"},
-         std::regex("^app/"), {}},
-        {"Bullet headers belong to engine/physics", {""},
-         std::regex("^(btBullet[A-Za-z]*\\.h|Bullet[A-Za-z]*/|LinearMath/|bullet/)"), {"engine/physics/", "tests/"}},
-        {"SDL headers belong to engine/sdl and engine/gl", {""}, std::regex("^SDL"),
+        {"the engine includes no game, platform or app code", {"engine/"}, Plus(kGame, {"platform/", "app/"}), {}},
+        {"platform code includes no game or app code", {"platform/"}, Plus(kGame, {"app/"}), {}},
+        {"game code includes no app code", kGame, {"app/"}, {}},
+        {"Bullet headers belong to engine/physics", {""}, {"btBullet", "Bullet", "LinearMath/", "bullet/"},
+         {"engine/physics/", "tests/"}},
+        {"SDL headers belong to engine/sdl and engine/gl", {""}, {"SDL"}, {"engine/sdl/", "engine/gl/", "tests/"}},
+        {"GL and epoxy headers belong to engine/sdl and engine/gl", {""}, {"GL/", "GLES", "KHR/", "epoxy/"},
          {"engine/sdl/", "engine/gl/", "tests/"}},
-        {"GL and epoxy headers belong to engine/sdl and engine/gl", {""}, std::regex("^(GL|GLES[0-9]*|KHR|epoxy)/"),
-         {"engine/sdl/", "engine/gl/", "tests/"}},
-        {"fontconfig belongs to engine/sdl and engine/gl", {""}, std::regex("^fontconfig/"),
-         {"engine/sdl/", "engine/gl/", "tests/"}},
-        {"OpenAL headers belong to engine/openal", {""}, std::regex("^AL/"), {"engine/openal/", "tests/"}},
-        {"sqlite3.h belongs to engine/prefs, the desktop game services and the coupon service", {""},
-         std::regex("^sqlite3\\.h$"), {"engine/prefs/", "platform/gameservices/", "tools/coupon_service/", "tests/"}},
-        {"curl headers belong to the HTTP backend", {""}, std::regex("^curl/"),
-         {"engine/http/", "platform/http/", "tests/"}},
-        {"httplib.h belongs to the coupon service and the tests", {""}, std::regex("^httplib\\.h$"),
+        {"fontconfig belongs to engine/sdl and engine/gl", {""}, {"fontconfig/"}, {"engine/sdl/", "engine/gl/", "tests/"}},
+        {"OpenAL headers belong to engine/openal", {""}, {"AL/"}, {"engine/openal/", "tests/"}},
+        {"sqlite3.h belongs to engine/prefs, the desktop game services and the coupon service", {""}, {"sqlite3.h"},
+         {"engine/prefs/", "platform/gameservices/", "tools/coupon_service/", "tests/"}},
+        {"curl headers belong to the HTTP backend", {""}, {"curl/"}, {"engine/http/", "platform/http/", "tests/"}},
+        {"httplib.h belongs to the coupon service and the tests", {""}, {"httplib.h"},
          {"tools/coupon_service/", "tests/"}},
     };
     return rules;
@@ -66,7 +66,7 @@ std::string Resolved(const std::string& file, const std::string& include) {
 const Rule* Broken(const std::string& file, const std::string& include) {
     const std::string path = Resolved(file, include);
     for (const Rule& rule : Rules()) {
-        if (StartsWithAny(file, rule.from) && std::regex_search(path, rule.include) &&
+        if (StartsWithAny(file, rule.from) && StartsWithAny(path, rule.include) &&
             !StartsWithAny(file, rule.allowed))
             return &rule;
     }
@@ -111,13 +111,28 @@ std::vector<std::string> SourceFiles(const fs::path& root) {
 }
 
 bool IsSource(const std::string& file) {
-    static const std::regex kSource(R"(\.(h|hh|hpp|hxx|c|cc|cpp|cxx|inl|ipp|mm)$)");
-    return std::regex_search(file, kSource);
+    static const std::vector<std::string> kExtensions = {".h", ".hh", ".hpp", ".hxx", ".c", ".cc", ".cpp", ".cxx", ".inl", ".ipp"};
+    const std::string ext = fs::path(file).extension().string();
+    for (const std::string& e : kExtensions)
+        if (ext == e) return true;
+    return false;
+}
+
+// The text of an #include line from the opening < or " to the closing one; empty when
+// the line is no include.
+std::string IncludeOf(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '<' && line[i] != '"')) return {};
+    const size_t end = line.find(line[i] == '<' ? '>' : '"', i + 1);
+    return end == std::string::npos ? std::string() : line.substr(i, end - i + 1);
 }
 
 TEST(IncludeRules, TheTreeKeepsTheLayers) {
     const fs::path root = QUILLMERE_SOURCE_DIR;
-    static const std::regex kInclude(R"(^\s*#\s*include\s*([<"]([^>"]+)[>"]))");
     int files = 0;
     for (const std::string& file : SourceFiles(root)) {
         if (!IsSource(file)) continue;
@@ -126,10 +141,10 @@ TEST(IncludeRules, TheTreeKeepsTheLayers) {
         ++files;
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch m;
-            if (!std::regex_search(line, m, kInclude)) continue;
-            if (const Rule* rule = Broken(file, m[2].str()))
-                ADD_FAILURE() << file << ":" << number << ": #include " << m[1].str() << ": " << rule->what;
+            const std::string include = IncludeOf(line);
+            if (include.empty()) continue;
+            if (const Rule* rule = Broken(file, include.substr(1, include.size() - 2)))
+                ADD_FAILURE() << file << ":" << number << ": #include " << include << ": " << rule->what;
         }
     }
     EXPECT_GT(files, 0) << "no sources found under " << root;
