@@ -81,7 +81,8 @@ bool EnsureDisplay(std::string* why) {
     if (why) *why = reason;
     // CI must draw: there a missing display fails the test instead of skipping it.
     const char* ci = std::getenv("CI");
-    if (ci && std::string(ci) == "true") ADD_FAILURE() << reason;
+    // A fatal failure, so the test body after the caller's skip does not run either.
+    if (ci && std::string(ci) == "true") [&reason] { FAIL() << reason; }();
     return false;
 }
 
