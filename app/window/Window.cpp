@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace app {
@@ -74,6 +75,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Window> OpenWindow(engine::Engine& engine, const Options& options) {
+    if (!engine::SdlBackend::DisplayAvailable())
+        throw std::runtime_error("a window needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one");
     return std::make_unique<SdlWindow>(engine, options);
 }
 
