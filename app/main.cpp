@@ -3,14 +3,18 @@
 #include "app/scene/GameScene.h"
 #include "app/session/GameSession.h"
 #include "app/window/Window.h"
+#include "engine/app/AppFolders.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,7 +46,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        // The app's own folder, made on first use; a folder that cannot be made or a
+        // preference database that cannot be opened ends here with the reason.
+        const engine::AppFolders folders = engine::ResolveAppFolders(
+            options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+        folders.EnsureCreated();
         engine::EngineConfig config;
+        config.preferences = std::make_shared<engine::SqlitePreferenceStore>(folders.preferences);
+        config.persistentDataPath = folders.persistentData;
         config.seed = options.seed.value_or(0);
         config.screenWidth = options.width;
         config.screenHeight = options.height;
@@ -60,8 +71,9 @@ int main(int argc, char** argv) {
         const Clock::time_point firstFrame = Clock::now();
         session.RunToEnd();
         if (options.stats) PrintStats(launched, firstFrame, Clock::now(), engine.frameCount());
-        // Closing the window has told the components already; a run that simply ended has not.
-        if (!engine.quitRequested()) engine.SendApplicationQuit();
+        // The components hear of the quit once: a closed window has told them already, a
+        // run that ended or a quit from the game has not.
+        engine.SendApplicationQuit();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: %s\n", e.what());
         return 1;

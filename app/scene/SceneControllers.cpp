@@ -20,6 +20,9 @@ void BuildRunControllers(SceneContext& ctx) {
 
 void BuildDataAndHub(SceneContext& ctx) {
     ctx.scene.data = &ctx.engine.CreateObject("Data").AddComponent<Data>();
+    // The store links are build settings; sharing and the review reward read them class-wide.
+    Data::GooglePlayURL = ctx.content.settings.storeWebLink;
+    Data::GooglePlayMarketURL = ctx.content.settings.storeMarketLink;
     ctx.scene.ui = &ctx.engine.CreateObject("UI_Control").AddComponent<UI_Control>();
 }
 
