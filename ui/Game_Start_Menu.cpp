@@ -55,8 +55,9 @@ void Game_Start_Menu::Game_Start_Menu_SetActive(bool continueCheck, int fixCarLe
         finishGameLevelNum = MainCamera::game_Level;
     }
 
-    UI_Control->Game_Continue_Menu->SetActiveFalse();
-    UI_Control->Game_Result_Menu->SetActiveFalse();
+    // Either screen may be missing from a scene that does not offer it.
+    if (UI_Control->Game_Continue_Menu) UI_Control->Game_Continue_Menu->SetActiveFalse();
+    if (UI_Control->Game_Result_Menu) UI_Control->Game_Result_Menu->SetActiveFalse();
     gameObject().SetActive(true);
     TopViewCar_View_Set(finishGameLevelNum);
     ScrolPosition_Set(finishGameLevelNum);
