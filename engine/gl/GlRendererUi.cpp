@@ -36,6 +36,8 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     ui_.screenWidth = W;
     ui_.canvasScissor = ui_.scissor;
     ui_.depthCleared = false;
+    ui_.depthSlice = -1;
+    ui_.drawCallsAfterMesh = -1;
     QueueUiTree(canvas.gameObject(), a.scale, true);
     FlushQuads(ui_.projection);
     glDepthMask(GL_TRUE);

@@ -1,8 +1,9 @@
 // Meshes inside the UI: a model under a widget is drawn in the UI pass, in hierarchy
 // order with the widgets, at the widget's centre. Its local units are canvas units (x
 // right, y up, z away from the viewer, as a world camera looks), scaled by the canvas;
-// the projection is orthographic. A scroll view's scissor clips it like any widget, and
-// the models of one canvas hide each other by depth.
+// the projection is orthographic. A scroll view's scissor clips it like any widget;
+// models drawn one after the other hide each other by depth, and a model drawn after a
+// widget lies over every model drawn before that widget.
 #include "engine/core/Engine.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,7 +18,10 @@ namespace engine {
 
 namespace {
 
-constexpr float kUiDepthRange = 20000.0f;  // pixels toward and away from the viewer
+constexpr float kUiDepthRange = 2000.0f;  // pixels toward and away from the viewer
+// Models drawn after a widget lie over the models before it, as widgets do: each run of
+// models between widgets gets its own slice of the depth range, nearer than the last.
+constexpr int kDepthSlices = 1024;
 
 glm::mat4 LocalMatrix(const Transform& t) {
     return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
@@ -57,14 +61,18 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     // Widgets queued so far lie under the model.
     FlushQuads(ui_.projection);
 
-    if (!ui_.depthCleared) {
-        // The world's depth means nothing here; clear it over the whole canvas once.
+    if (ui_.drawCallsAfterMesh != drawCalls_) ++ui_.depthSlice;  // widgets came in between
+    if (!ui_.depthCleared || ui_.depthSlice >= kDepthSlices) {
+        // The world's depth (or the used-up slices) means nothing here: clear the canvas's depth.
         glScissor(ui_.canvasScissor.x, ui_.canvasScissor.y, ui_.canvasScissor.z, ui_.canvasScissor.w);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glScissor(ui_.scissor.x, ui_.scissor.y, ui_.scissor.z, ui_.scissor.w);
         ui_.depthCleared = true;
+        ui_.depthSlice = 0;
     }
+    const double sliceFar = 1.0 - static_cast<double>(ui_.depthSlice) / kDepthSlices;
+    glDepthRange(sliceFar - 1.0 / kDepthSlices, sliceFar);
 
     const ScreenRect r = host->screenRect();
     const float k = host->canvasScale();
@@ -94,7 +102,9 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++drawCalls_;
+    ui_.drawCallsAfterMesh = drawCalls_;
 
+    glDepthRange(0.0, 1.0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

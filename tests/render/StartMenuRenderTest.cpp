@@ -71,6 +71,15 @@ TEST_F(StartMenuRenderTest, OpenAtLevel12ShowsThePreviewCarAndTheListModels) {
     Frames(2);
     engine::ImageData img = Capture("start_menu_12");
     ASSERT_FALSE(img.pixels.empty());
+    // The preview car stands in the middle of its area (the area's own tint around it).
+    const Rgb areaTint = PixelAt(img, 60, 230);
+    EXPECT_GT(render_test::CountDifferent(img, 150, 300, 390, 440, areaTint), 3000);
+
+    // The popup's car, over the menu.
+    scene().boastMenu->FishSetAndActive(13);
+    img = Capture("boast_13");
+    const Rgb cardArea = PixelAt(img, 70, 300);
+    EXPECT_GT(render_test::CountDifferent(img, 120, 250, 420, 450, cardArea), 5000);
 }
 
 }  // namespace
