@@ -42,6 +42,8 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildCaremaSetPanel(ctx);  // menus and dialogs, each in its own file, drawn in this order
     BuildGameStartPanel(ctx);
     BuildContinueMenu(ctx);
+    BuildStartMenu(ctx);       // the car list and the preview
+    BuildBoastMenu(ctx);       // the new-car popup, over the start menu
     WireControllers(ctx);
     return scene;
 }

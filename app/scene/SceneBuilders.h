@@ -17,6 +17,8 @@ void BuildDrivingHud(SceneContext& ctx);
 void BuildCaremaSetPanel(SceneContext& ctx);
 void BuildGameStartPanel(SceneContext& ctx);
 void BuildContinueMenu(SceneContext& ctx);
+void BuildStartMenu(SceneContext& ctx);
+void BuildBoastMenu(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);
 
 }  // namespace app

@@ -223,7 +223,7 @@ void GlRenderer::Classify(Engine& engine) {
     spriteRenderers_.clear();
     particles_.clear();
     for (const MeshRenderer* m : engine.meshRenderers().items)
-        if (m && m->mesh && m->isActiveAndEnabled()) meshRenderers_.push_back(m);
+        if (m && m->mesh && m->isActiveAndEnabled() && !UnderUi(m->gameObject())) meshRenderers_.push_back(m);
     for (const Camera* cam : engine.cameras().items)
         if (cam && cam->drawsWorld && cam->isActiveAndEnabled()) cameras_.push_back(cam);
     for (const Canvas* cv : engine.canvases().items)
@@ -392,9 +392,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         // The material is read every frame: a shared colour change shows at once.
         const Material* mat = r->material.get();
         const glm::vec4 tint = mat ? mat->color : glm::vec4(1.0f);
-        glm::vec2 lighting(ambient, diffuse);
-        if (mat && mat->unlit) lighting = glm::vec2(1.0f, 0.0f);
-        else if (o.layer == kLayerDark) lighting = glm::vec2(darkLevel, 0.0f);
+        const glm::vec2 lighting = LightingFor(mat, o.layer);
         glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
         glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(mesh_.tint, 1, glm::value_ptr(tint));

@@ -94,6 +94,11 @@ private:
     void QueueUiTree(const GameObject& object, float scale, bool isRoot);
     void QueueImage(const Image& image);
     void QueueText(const Text& text, float scale);
+    // Meshes under a widget: drawn in the UI pass at the widget (GlRendererUiMeshes.cpp).
+    static bool UnderUi(const GameObject& object);
+    void DrawUiMesh(const MeshRenderer& renderer);
+    // How a mesh is lit: ambient and diffuse shares by its material and render layer.
+    glm::vec2 LightingFor(const Material* material, int layer) const;
 
     static bool InMask(unsigned cullingMask, int layer) {
         return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u);
@@ -136,6 +141,11 @@ private:
         glm::mat4 projection{1.0f};
         glm::ivec4 scissor{0};
         int screenHeight = 0;
+        int screenWidth = 0;
+        glm::ivec4 canvasScissor{0};
+        bool depthCleared = false;  // meshes in this canvas test depth among themselves only
+        int depthSlice = -1;        // which slice of the depth range the models drawn now use
+        int drawCallsAfterMesh = -1;
     };
     UiPass ui_;
 
