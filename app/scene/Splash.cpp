@@ -14,10 +14,10 @@ void BuildSplash(SceneContext& ctx) {
     UI_Control& hub = *ctx.scene.ui;
     auto& tap = ui.Button(*ctx.canvasObject, "IntroPanel", UiRect::Fill(), glm::vec4(0.0f), hub, "IntroPanel_OnClick");
     engine::GameObject& o = tap.gameObject();
-    auto& band = ui.Panel(o, "TitleBand", UiRect::Row(UiAnchor::Top, 420, 380, 0, 0), look::kShade);
-    ui.Label(band.gameObject(), "Title", UiRect::At(UiAnchor::Top, vec2(0, 150), vec2(1000, 220)), 170, "QUILLMERE",
+    auto& band = ui.Panel(o, "TitleBand", UiRect::Row(UiAnchor::Top, 640, 360, 0, 0), look::kShade);
+    ui.Label(band.gameObject(), "Title", UiRect::At(UiAnchor::Top, vec2(0, 140), vec2(1000, 200)), 170, "QUILLMERE",
              look::kGold);
-    ui.Label(band.gameObject(), "Subtitle", UiRect::At(UiAnchor::Top, vec2(0, 300), vec2(1000, 90)), 56,
+    ui.Label(band.gameObject(), "Subtitle", UiRect::At(UiAnchor::Top, vec2(0, 285), vec2(1000, 90)), 56,
              "TWO CARS. ONE ROAD.", look::kWhite);
     ui.Label(o, "TapToStart", UiRect::At(UiAnchor::Bottom, vec2(0, -440), vec2(1000, 140)), 88, "TAP TO START",
              look::kWhite);
