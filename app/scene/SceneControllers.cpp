@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "pools/FishObject.h"
 #include "run/MainCamera.h"
+#include "services/AdMob.h"
 #include "ui/UI_Control.h"
 
 namespace app {
@@ -24,6 +25,7 @@ void BuildDataAndHub(SceneContext& ctx) {
     Data::GooglePlayURL = ctx.content.settings.storeWebLink;
     Data::GooglePlayMarketURL = ctx.content.settings.storeMarketLink;
     ctx.scene.ui = &ctx.engine.CreateObject("UI_Control").AddComponent<UI_Control>();
+    ctx.scene.adMob = &ctx.engine.CreateObject("AdMob").AddComponent<AdMob>();
 }
 
 }  // namespace app

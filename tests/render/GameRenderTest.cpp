@@ -14,6 +14,7 @@
 #include "run/MainCamera.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/SceneFixture.h"
+#include "ui/UI_Control.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -387,6 +388,7 @@ TEST_F(GameRenderTest, DrivingViewShowsTheRoadBothCarsAndTheTrafficWhereTheCamer
 
 TEST_F(GameRenderTest, PreviewAtStartUpLooksDownOnTheChampionshipRoadFromHigh) {
     StartUpUnpaced();  // no level: the start-up lays out the championship behind the menus
+    scene().ui->IntroPanel->SetActive(false);  // the world, without the splash over it
     Seconds(3.0f);
     ASSERT_TRUE(MainCamera::GameStartWait_Bool);
     ASSERT_TRUE(main().championShip_Check);
