@@ -4,6 +4,7 @@
 #include "app/session/GameSession.h"
 #include "app/window/Window.h"
 #include "engine/core/Engine.h"
+#include "engine/gl/ScreenCapture.h"
 
 #include <sys/resource.h>
 
@@ -33,14 +34,23 @@ int main(int argc, char** argv) {
     const Clock::time_point launched = Clock::now();
     const app::ParseResult parsed = app::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "quillmere: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        std::fprintf(stderr, "quillmere: %s; see --help\n", parsed.error.c_str());
         return 2;
     }
     const app::Options& options = parsed.options;
-    if (options.help) {
-        std::fputs(app::Usage().c_str(), stdout);
+    if (options.help || options.version) {
+        std::fputs(options.help ? app::Usage().c_str() : (app::VersionLine() + "\n").c_str(), stdout);
         return 0;
     }
+    if (options.screenshot) {
+        // Refused before anything starts, rather than after the run it was meant to show.
+        std::string error;
+        if (engine::ReplaceableFile(*options.screenshot, &error).empty()) {
+            std::fprintf(stderr, "quillmere: cannot write the screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    int status = 0;
     try {
         engine::EngineConfig config;
         config.seed = options.seed.value_or(0);
@@ -62,9 +72,10 @@ int main(int argc, char** argv) {
         if (options.stats) PrintStats(launched, firstFrame, Clock::now(), engine.frameCount());
         // Closing the window has told the components already; a run that simply ended has not.
         if (!engine.quitRequested()) engine.SendApplicationQuit();
+        if (window && window->screenshotFailed()) status = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return status;
 }
