@@ -58,18 +58,23 @@ public:
 
     std::function<void(const std::string&)> ScreenshotWriter() override {
         engine::Engine* engine = &engine_;
-        return [engine](const std::string& path) {
-            engine::CaptureAtEndOfFrame(*engine, {}, [path](engine::ImageData& image) {
+        bool* failed = &screenshotFailed_;
+        return [engine, failed](const std::string& path) {
+            engine::CaptureAtEndOfFrame(*engine, {}, [path, failed](engine::ImageData& image) {
                 std::string error;
-                if (!engine::SavePng(image, path, &error))
+                if (!engine::SavePng(image, path, &error)) {
                     std::fprintf(stderr, "quillmere: cannot write the screenshot: %s\n", error.c_str());
+                    *failed = true;
+                }
             });
         };
     }
+    bool screenshotFailed() const override { return screenshotFailed_; }
 
 private:
     engine::Engine& engine_;
     std::unique_ptr<engine::SdlBackend> backend_;
+    bool screenshotFailed_ = false;
 };
 
 }  // namespace
