@@ -194,6 +194,9 @@ struct ScreenSize {
     int width, height;
 };
 
+// "1080x1920", which also names the case.
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
 class GameRenderTest : public SceneFixture {
 protected:
     virtual ScreenSize Screen() const { return {kWidth, kHeight}; }
@@ -643,8 +646,6 @@ TEST_P(DrivingHudRenderTest, PercentSignStandsBesideTheValueTheGameWrites) {
 INSTANTIATE_TEST_SUITE_P(PhoneScreens, DrivingHudRenderTest,
                          ::testing::Values(ScreenSize{540, 960}, ScreenSize{720, 1280}, ScreenSize{1080, 1920},
                                            ScreenSize{1080, 2400}, ScreenSize{1440, 2560}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
