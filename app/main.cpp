@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         config.screenWidth = options.width;
         config.screenHeight = options.height;
         config.dpi = options.dpi;
+        config.language = options.lang.value_or("");
         engine::Engine engine(config);
 
         std::unique_ptr<app::Window> window;

@@ -10,6 +10,7 @@
 #include "services/Sound_Control.h"
 #include "ui/Boast_Menu.h"
 #include "ui/Game_Start_Menu.h"
+#include "ui/localization/Localizing.h"
 
 #include <array>
 
@@ -30,6 +31,7 @@ void UI_Control::Start() {
     if (Game_Start_Menu) Game_Start_Menu->FirstSetting();
     IntroPanel->SetActive(true);
     GameStartPanel->SetActive(false);
+    if (Localizing) Localizing->LanguageSet();
 }
 
 void UI_Control::IntroPanel_OnClick() {

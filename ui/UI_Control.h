@@ -24,10 +24,12 @@ class Game_Result_Menu;
 class Game_Start_Menu;
 class GetCoinPanel;
 class Boast_Menu;
+class Localizing;
 
 class UI_Control : public engine::Behaviour<UI_Control> {
 public:
     ::AdMob* AdMob = nullptr;
+    ::Localizing* Localizing = nullptr;
     ::Sound_Control* Sound_Control = nullptr;
     ::FishObject* FishObject = nullptr;
     ::MainCamera* MainCamera = nullptr;

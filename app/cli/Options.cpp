@@ -113,6 +113,28 @@ std::string PathValue(std::string_view option, const std::string& v, std::string
     return v;
 }
 
+// A language code as platforms write them: a language of letters, then subtags of letters
+// and digits after '-' or '_' ("ko", "zh-Hant", "pt_BR"). Codes of other languages pass;
+// the game shows those in English.
+std::string LanguageCode(std::string_view v) {
+    auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto alnum = [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); };
+    bool good = !v.empty() && v.size() <= 35;
+    size_t part = 0, length = 0;
+    for (size_t i = 0; good && i <= v.size(); ++i) {
+        if (i == v.size() || v[i] == '-' || v[i] == '_') {
+            good = part == 0 ? length >= 2 && length <= 8 : length >= 1 && length <= 8;
+            ++part;
+            length = 0;
+        } else {
+            good = part == 0 ? alpha(v[i]) : alnum(v[i]);
+            ++length;
+        }
+    }
+    if (!good) Fail("--lang", Shown(v) + " is not a language code (such as en, ko, ja, zh-Hans, zh-Hant, fr)");
+    return std::string(v);
+}
+
 // The option name that starts a CLI11 message ("--frames: 1 required TEXT missing").
 std::string NamedIn(const std::string& message) {
     const size_t colon = message.find(':');
@@ -140,6 +162,8 @@ std::string Usage() {
            "  --screenshot FILE   write a PNG of the last frame (window only; FILE must be a\n"
            "                      regular file or missing)\n"
            "  --data-dir DIR      keep the game's files in DIR instead of the user's data home\n"
+           "  --lang CODE         play in the language CODE (en, ko, ja, zh-Hans, zh-Hant, ru, fr,\n"
+           "                      de, ...) instead of the system's; others get English\n"
            "  --mute              no sound\n"
            "  --stats             print frames per second, time to the first frame and peak memory\n"
            "  --version           print the version\n"
@@ -164,6 +188,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     for (const char* name : {"--frames", "--seed", "--level", "--size", "--dpi", "--runs", "--trace", "--screenshot",
                              "--data-dir"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    cli.add_option("--lang")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     for (const char* name : {"--tap", "--back"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
@@ -208,6 +233,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (auto v = last("--trace")) o.trace = PathValue("--trace", *v, "a file name, or - for standard output");
         if (auto v = last("--screenshot")) o.screenshot = PathValue("--screenshot", *v, "a file name");
         if (auto v = last("--data-dir")) o.dataDir = PathValue("--data-dir", *v, "a folder");
+        if (auto v = last("--lang")) o.lang = LanguageCode(*v);
         if (given.count("--tap")) {
             std::map<std::int64_t, int> fingers;
             for (const std::string& v : given["--tap"]) {

@@ -35,6 +35,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildRunControllers(ctx);  // MainCamera on the world camera, FishObject
     BuildSound(ctx);           // Sound_Control and its sources
     BuildDataAndHub(ctx);      // Data, UI_Control
+    BuildLocalization(ctx);    // Localizing, for the hub's start
     BuildGround(ctx);          // after MainCamera: follows the camera in the same frame
     BuildCarTemplates(ctx);    // one model per level, with ratings and coin values
     BuildRoadPools(ctx);       // crossings and plain pieces, hidden

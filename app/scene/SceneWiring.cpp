@@ -11,6 +11,7 @@
 #include "ui/Game_Result_Menu.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/UI_Control.h"
+#include "ui/localization/Localizing.h"
 
 namespace app {
 
@@ -39,6 +40,11 @@ void WireControllers(SceneContext& ctx) {
     s.resultMenu->Admob = s.adMob;
     s.resultMenu->getCoinPanel = s.coinPanel;
     if (s.boastMenu) ui.Boast_Menu = s.boastMenu;
+    if (Localizing* texts = ui.Localizing) {
+        texts->Boast_Menu = s.boastMenu;
+        texts->Game_Continue_Menu = s.continueMenu;
+        texts->Game_Result_Menu = s.resultMenu;
+    }
     if (Game_Start_Menu* start = s.startMenu) {
         // The start menu is built after the splash; the splash's tap opens it too.
         ui.Game_Start_Menu = start;

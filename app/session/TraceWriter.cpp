@@ -8,6 +8,7 @@
 #include "pools/FishObject.h"
 #include "run/GameCar.h"
 #include "run/MainCamera.h"
+#include "ui/localization/Localizing.h"
 
 #include <cerrno>
 #include <cstring>
@@ -106,7 +107,10 @@ void TraceWriter::Write(std::int64_t frame, const GameScene& scene) {
         first = false;
         WriteString(f, panel->name);
     }
-    std::fprintf(f, "],\"fishLevel\":%d,\"best\":%d}\n", Data::fishLevel, Data::ChampionCar_Distance);
+    std::fprintf(f, "],\"fishLevel\":%d,\"best\":%d", Data::fishLevel, Data::ChampionCar_Distance);
+    std::fputs(",\"lang\":", f);
+    WriteString(f, std::string(Localizing::TextSetInUse().code));
+    std::fputs("}\n", f);
     if (!wroteFirst_) {
         wroteFirst_ = true;
         std::fflush(f);

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-std::string SystemLocaleName(const EnvironmentLookup& environment) {
-    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+std::string SystemLocaleName(const EnvironmentLookup& environment, const char* category) {
+    for (const char* name : {"LC_ALL", category, "LANG"}) {
         const std::optional<std::string> v = environment(name);
         if (!v || v->empty()) continue;  // an empty variable does not count, as POSIX says
         if (*v == "C" || *v == "POSIX" || v->starts_with("C.")) return "en";

@@ -10,9 +10,10 @@
 
 namespace engine {
 
-// The locale name the environment selects ("de_DE.UTF-8"); "en" when none is set or the
-// setting is the plain "C"/"POSIX" locale.
-std::string SystemLocaleName(const EnvironmentLookup& environment);
+// The locale name the environment selects for a category ("de_DE.UTF-8"): LC_ALL, then
+// the category's own variable, then LANG. "en" when none is set or the setting is the
+// plain "C"/"POSIX" locale.
+std::string SystemLocaleName(const EnvironmentLookup& environment, const char* category = "LC_NUMERIC");
 
 // The thousands separator (UTF-8) of a locale name such as "fr_FR.UTF-8", "de" or "pt-BR";
 // "," for languages not in the table.

@@ -1,6 +1,8 @@
 #pragma once
 // What differs between the headless run and a real window: the source of input
 // events and frame times, and the drawing of the frame.
+#include <string>
+
 namespace engine {
 
 class Engine;
@@ -15,6 +17,9 @@ public:
     // Duration of the frame that just ended, in seconds (may wait to hold the target rate).
     virtual float EndFrame(Engine& engine) = 0;
     virtual bool headless() const = 0;
+    // The user's most preferred language as the platform reports it ("de-AT"); empty
+    // when it reports none, and the engine asks the environment instead.
+    virtual std::string PreferredLanguageCode() const { return {}; }
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
@@ -31,6 +32,7 @@ Engine::Engine(const EngineConfig& config)
       screenHeight_(config.screenHeight),
       dpi_(config.dpi),
       platform_(config.platform),
+      language_(config.language),
       preferences_(config.preferences ? config.preferences : std::make_shared<MemoryPreferenceStore>()),
       persistentDataPath_(config.persistentDataPath.string()),
       seedSource_(config.seed ? config.seed : ClockSeed()),
@@ -69,6 +71,15 @@ Engine::~Engine() {
         std::filesystem::remove_all(temporaryAppFolder_, ec);
     }
     if (g_current == this) g_current = previous_;
+}
+
+SystemLanguage Engine::systemLanguage() const {
+    if (!language_.empty()) return SystemLanguageFromCode(language_);
+    if (const std::string code = backend_->PreferredLanguageCode(); !code.empty()) return SystemLanguageFromCode(code);
+    return SystemLanguageFromEnvironment([](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    });
 }
 
 const std::string& Engine::persistentDataPath() {

@@ -5,6 +5,7 @@
 // events after each step; every Update; due delayed calls; every LateUpdate; particles
 // and audio advance; render; end-of-frame routines; then frame time and smoothed frame
 // time are updated.
+#include "engine/app/SystemLanguage.h"
 #include "engine/core/Backend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -52,6 +53,8 @@ struct EngineConfig {
     // None given: a fresh temporary app folder, made on first use and removed with the
     // engine, so tests and tools never write beside a real one.
     std::filesystem::path persistentDataPath{};
+    // The system language as a code ("ko", "zh-Hant"); empty: the platform's own.
+    std::string language{};
 };
 
 class Engine {
@@ -105,6 +108,9 @@ public:
     float dpi() const { return dpi_; }
     void SetScreen(int width, int height, float dpi);
     Platform platform() const { return platform_; }
+    // The configured language, else the backend's first preferred one, else the
+    // environment's language of messages.
+    SystemLanguage systemLanguage() const;
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Sends the pause (true: going to the background) and quit events to every component.
@@ -219,6 +225,7 @@ private:
     int screenHeight_;
     float dpi_;
     Platform platform_;
+    std::string language_;
     bool quitRequested_ = false;
     bool quitSent_ = false;
     std::shared_ptr<PreferenceStore> preferences_;

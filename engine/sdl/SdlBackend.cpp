@@ -245,3 +245,19 @@ float SdlBackend::EndFrame(Engine& engine) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::string SdlBackend::PreferredLanguageCode() const {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return {};
+    std::string code;
+    if (locales[0].language) {
+        code = locales[0].language;
+        if (locales[0].country) code += std::string("-") + locales[0].country;
+    }
+    SDL_free(locales);
+    return code;
+}
+
+}  // namespace engine

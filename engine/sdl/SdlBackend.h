@@ -49,6 +49,8 @@ public:
     // Shows the frame, waits to hold engine.targetFrameRate, returns the real frame time.
     float EndFrame(Engine& engine) override;
     bool headless() const override { return false; }
+    // The first of SDL's preferred locales, "language-COUNTRY" or "language".
+    std::string PreferredLanguageCode() const override;
 
     GlRenderer& renderer() { return *renderer_; }
     SDL_Window* window() const { return window_; }

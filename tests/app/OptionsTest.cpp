@@ -78,6 +78,9 @@ TEST(Options, GoodCommandLines) {
         {{"--trace", "-"}, [](auto& o) { return *o.trace == "-"; }},
         {{"--version"}, [](auto& o) { return o.version; }},
         {{"--help"}, [](auto& o) { return o.help; }},
+        {{"--lang", "zh-Hant"}, [](auto& o) { return *o.lang == "zh-Hant"; }},
+        {{"--lang=pt_BR", "--lang", "xx"}, [](auto& o) { return *o.lang == "xx"; }},  // unknown: English in game
+        {{}, [](auto& o) { return !o.lang; }},  // the system's own
         {{"-h"}, [](auto& o) { return o.help; }},
     };
     for (const auto& c : cases) {
@@ -158,6 +161,12 @@ TEST(Options, BadCommandLines) {
         {{"--back", "nan"}, "--back: nan is not a frame"},
         {{"--back", "1e3"}, "--back: 1e3 is not a frame"},
         {{"--screenshot", "x.png", "--headless"}, "--screenshot: needs a window"},
+        {{"--lang", ""}, "--lang: an empty value is not a language code"},
+        {{"--lang", "k"}, "--lang: k is not a language code"},
+        {{"--lang", "ko-"}, "--lang: ko- is not a language code"},
+        {{"--lang", "../ko"}, "--lang: ../ko is not a language code"},
+        {{"--lang", "ko KR"}, "--lang: ko KR is not a language code"},
+        {{"--lang", "--mute"}, "--lang: needs a value, not the option --mute"},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);

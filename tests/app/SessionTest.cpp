@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -145,11 +146,26 @@ TEST_F(SessionTest, TraceLinesEndWithScreensAndStoredProgress) {
             if (panel->activeInHierarchy()) shown.push_back(panel->name);
         EXPECT_EQ(line["screen"].get<std::vector<std::string>>(), shown);
     }
-    // The new fields come last, after every older one.
+    // These fields follow every older one; later additions come after them.
     std::vector<std::string> keys;
     for (const auto& item : lines[0].items()) keys.push_back(item.key());
-    const std::vector<std::string> tail(keys.end() - 3, keys.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"screen", "fishLevel", "best"}));
+    const auto screen = std::find(keys.begin(), keys.end(), "screen");
+    ASSERT_GE(keys.end() - screen, 3);
+    EXPECT_EQ(std::vector<std::string>(screen, screen + 3), (std::vector<std::string>{"screen", "fishLevel", "best"}));
+}
+
+// Each line names the text set the menus are in: the machine's language as the engine
+// reports it, after the hub's start applied it.
+TEST_F(SessionTest, TraceLinesNameTheTextSetInUse) {
+    for (const auto& [code, set] : {std::pair{"ko", "ko"}, {"zh-Hans", "zh-Hant"}, {"es", "en"}}) {
+        language = code;
+        Relaunch();
+        app::Options o;
+        o.frames = 2;
+        const auto lines = RunTraced(o);
+        ASSERT_EQ(lines.size(), 3u);
+        for (const auto& line : lines) EXPECT_EQ(line["lang"], set) << code;
+    }
 }
 
 TEST_F(SessionTest, AutoplayRunsBackToBackAndGoesOnAfterASuccess) {

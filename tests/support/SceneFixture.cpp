@@ -5,6 +5,7 @@
 #include "run/MainCamera.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/UI_Control.h"
+#include "ui/localization/Localizing.h"
 
 #include <unistd.h>
 
@@ -48,6 +49,9 @@ void ResetClassWideState() {
     Data::dataFile.clear();
     Data::LoadedCheck = false;
     Data::FinishSavedCheck = false;
+    Localizing::GameLanguage = engine::SystemLanguage::English;
+    Localizing::saveIngText.clear();
+    Localizing::loadIngText.clear();
 }
 
 std::filesystem::path TestAppFolder() {
@@ -73,6 +77,7 @@ void SceneFixture::Launch() {
     config.seed = seed;
     config.preferences = std::make_shared<engine::SqlitePreferenceStore>(folders_.preferences);
     config.persistentDataPath = folders_.persistentData;
+    config.language = language;  // the machine's own language must not change what tests see
     engine_ = std::make_unique<engine::Engine>(config);
     scene_ = app::BuildGameScene(*engine_, app::SharedContent());
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 class MainCamera;
 class FishObject;
@@ -57,6 +58,7 @@ protected:
     engine::PreferenceStore& prefs() { return engine_->preferences(); }
 
     std::uint64_t seed = 7;
+    std::string language = "en";  // the system language code the engine reports
 
 private:
     void Launch();
