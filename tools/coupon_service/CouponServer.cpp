@@ -5,6 +5,7 @@
 #include "tools/coupon_service/CouponStoreError.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -53,6 +54,13 @@ CouponServer::CouponServer(CouponStore& store, LogSink log)
     : store_(store), log_(std::move(log)), http_(std::make_unique<httplib::Server>()) {
     http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     http_->set_payload_max_length(kMaxBodyBytes);
+    // The library listens with a queue of 5 connections; a crowd of players connecting at
+    // once overflows it and the kernel drops connections. The socket is kept here to
+    // deepen the queue once it is bound.
+    http_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket_ = sock;
+    });
     Route();
 }
 
@@ -110,8 +118,10 @@ void CouponServer::Route() {
 }
 
 int CouponServer::Bind(const std::string& host, int port) {
-    if (port == 0) return http_->bind_to_any_port(host);
-    return http_->bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? http_->bind_to_any_port(host) : http_->bind_to_port(host, port) ? port : -1;
+    // Listening again on a listening socket only changes its queue length.
+    if (bound > 0 && ::listen(listenSocket_, SOMAXCONN) != 0) return -1;
+    return bound;
 }
 
 bool CouponServer::Run() {

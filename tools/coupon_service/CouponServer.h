@@ -50,6 +50,7 @@ private:
     CouponStore& store_;
     LogSink log_;
     std::unique_ptr<httplib::Server> http_;
+    int listenSocket_ = -1;
     std::atomic<bool> running_{false};
     std::atomic<bool> stopRequested_{false};
 };
