@@ -44,8 +44,8 @@ const std::vector<Rule>& Rules() {
         {"sqlite3.h belongs to engine/prefs, the desktop game services and the coupon service", {""}, {"sqlite3.h"},
          {"engine/prefs/", "platform/gameservices/", "tools/coupon_service/", "tests/"}},
         {"curl headers belong to the HTTP backend", {""}, {"curl/"}, {"engine/http/", "platform/http/", "tests/"}},
-        {"httplib.h belongs to the coupon service and the tests", {""}, {"httplib.h"},
-         {"tools/coupon_service/", "tests/"}},
+        {"httplib.h belongs to the coupon service, its benchmark and the tests", {""}, {"httplib.h"},
+         {"tools/coupon_service/", "bench/coupons_bench.cpp", "tests/"}},
     };
     return rules;
 }

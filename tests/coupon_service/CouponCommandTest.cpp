@@ -1,0 +1,220 @@
+// The quillmere-coupons executable, run as a studio runs it: add and list on the default
+// database under XDG_DATA_HOME, one line and exit status 2 for bad usage and 1 for an
+// unusable database, and serve answering until SIGINT or SIGTERM stops it cleanly.
+#include "tests/coupon_service/ServedCoupons.h"
+#include "tests/engine/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child running the executable with XDG_DATA_HOME set, its output read from pipes.
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const fs::path& dataHome) {
+        int out[2], err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        for (int fd : {out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+        std::vector<std::string> env = {"XDG_DATA_HOME=" + dataHome.string(), "HOME=" + dataHome.string()};
+        std::vector<char*> argv = {const_cast<char*>(QUILLMERE_COUPONS_EXE)}, envp;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, QUILLMERE_COUPONS_EXE, &actions, nullptr, argv.data(), envp.data()) != 0)
+            throw std::runtime_error("cannot start " QUILLMERE_COUPONS_EXE);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(err[1]);
+        out_ = out[0];
+        err_ = err[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+        ::close(out_);
+        ::close(err_);
+    }
+
+    // Reads standard error until a line matches, or 10 seconds pass.
+    std::optional<std::smatch> ErrorLineMatching(const std::regex& pattern) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            size_t start = 0;
+            for (size_t end; (end = errText_.find('\n', start)) != std::string::npos; start = end + 1) {
+                lines_.push_back(errText_.substr(start, end - start));
+                std::smatch m;
+                if (std::regex_search(lines_.back(), m, pattern)) {
+                    errText_.erase(0, end + 1);
+                    return m;
+                }
+            }
+            errText_.erase(0, start);
+            pollfd p{err_, POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0 && !ReadSome(err_, errText_)) break;
+        }
+        return std::nullopt;
+    }
+
+    void Signal(int signal) { ::kill(pid_, signal); }
+
+    // Waits for the exit and collects what is left of the output.
+    int Wait() {
+        while (ReadSome(out_, outText_)) {
+        }
+        while (ReadSome(err_, errText_)) {
+        }
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status_;
+    }
+    const std::string& out() const { return outText_; }
+    std::string err() const {
+        std::string all;
+        for (const std::string& l : lines_) all += l + "\n";
+        return all + errText_;
+    }
+
+private:
+    static bool ReadSome(int fd, std::string& into) {
+        char buf[4096];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) into.append(buf, static_cast<size_t>(n));
+        return n > 0;
+    }
+    pid_t pid_ = -1;
+    int out_ = -1, err_ = -1, status_ = -1;
+    std::string outText_, errText_;
+    std::vector<std::string> lines_;
+};
+
+struct Ran {
+    int status;
+    std::string out, err;
+};
+Ran RunTool(const std::vector<std::string>& args, const fs::path& dataHome) {
+    Child child(args, dataHome);
+    const int status = child.Wait();
+    return {status, child.out(), child.err()};
+}
+
+size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(CouponCommand, AddsAndListsOnTheDefaultDatabase) {
+    enginetest::TempFolder home;
+    const Ran first = RunTool({"add", "012345678", "5"}, home.path());
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "added coupon 12345678 for 5 levels\n");
+    EXPECT_EQ(RunTool({"add", "-3", "1"}, home.path()).status, 0);
+    EXPECT_TRUE(fs::is_regular_file(home / "quillmere-coupons" / "coupons.db"));
+
+    const Ran taken = RunTool({"add", "12345678", "9"}, home.path());
+    EXPECT_EQ(taken.status, 1);
+    EXPECT_EQ(LineCount(taken.err), 1u) << taken.err;
+    EXPECT_NE(taken.err.find("exists already"), std::string::npos) << taken.err;
+
+    const Ran list = RunTool({"list"}, home.path());
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "-3\t1\tunused\n12345678\t5\tunused\n");
+
+    // --db names another file; the default one is not touched.
+    const Ran elsewhere = RunTool({"list", "--db", (home / "other.db").string()}, home.path());
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_EQ(elsewhere.out, "");
+}
+
+TEST(CouponCommand, BadUsageExits2WithOneLineAndMakesNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"frob"}, {"add"}, {"add", "1"}, {"add", "1", "5", "6"}, {"add", "+1", "5"}, {"add", "x", "5"},
+        {"add", "2147483648", "5"}, {"add", "1", "0"}, {"add", "1", "90"}, {"add", "1", "-5"}, {"add", "1", "5x"},
+        {"list", "extra"}, {"list", "--db"}, {"list", "--db", ""}, {"list", "--nope"},
+        {"serve", "--listen", "localhost"}, {"serve", "--listen", "127.0.0.1:65536"}, {"serve", "--listen", ":8642"},
+        {"serve", "--listen", "127.0.0.1:-1"}, {"serve", "--listen", "::1:8642"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        std::string shown;
+        for (const std::string& a : args) shown += "[" + a + "]";
+        SCOPED_TRACE(shown);
+        enginetest::TempFolder home;
+        const Ran r = RunTool(args, home.path());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_EQ(r.err.rfind("quillmere-coupons: ", 0), 0u) << r.err;
+        EXPECT_TRUE(fs::is_empty(home.path())) << "a wrong command made the database";
+    }
+}
+
+TEST(CouponCommand, AnUnusableDatabaseExits1WithOneLine) {
+    enginetest::TempFolder home;
+    const fs::path bad = home / "bad.db";
+    const std::string text = "not a database, only a line of text that is long enough\n";
+    std::ofstream(bad) << text;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list", "--db", bad.string()},
+             {"add", "1", "5", "--db", bad.string()},
+             {"serve", "--db", bad.string(), "--listen", "127.0.0.1:0"},
+             {"list", "--db", (home / "missing" / "c.db").string()}}) {
+        SCOPED_TRACE(args.front());
+        const Ran r = RunTool(args, home.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(LineCount(r.err), 1u) << r.err;
+        EXPECT_NE(r.err.find(args[args[0] == "add" ? 4 : 2]), std::string::npos) << "names the file: " << r.err;
+    }
+    std::ifstream in(bad);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << "the file was changed";
+    // No data folder at all.
+    Child orphan({"list"}, "relative/folder");
+    EXPECT_EQ(orphan.Wait(), 1);
+    EXPECT_NE(orphan.err().find("--db"), std::string::npos) << orphan.err();
+}
+
+class CouponCommandServe : public ::testing::TestWithParam<int> {};
+
+TEST_P(CouponCommandServe, AnswersUntilTheSignalThenExits0) {
+    enginetest::TempFolder home;
+    ASSERT_EQ(RunTool({"add", "12345678", "5"}, home.path()).status, 0);
+    Child server({"serve", "--listen", "127.0.0.1:0"}, home.path());
+    const auto serving = server.ErrorLineMatching(std::regex("serving .*coupons\\.db at http://127\\.0\\.0\\.1:(\\d+)/Vorlance/SpendCoupon\\.php$"));
+    ASSERT_TRUE(serving) << server.err();
+    httplib::Client client("127.0.0.1", std::stoi((*serving)[1]));
+    for (const char* reply : {"5", "0"}) {
+        httplib::Result r = client.Post(coupons::kRedeemPath, "num=12345678", coupontest::kFormType);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->body, reply);
+    }
+    ASSERT_TRUE(server.ErrorLineMatching(std::regex("coupon \\*\\*\\*78 unknown or used"))) << server.err();
+    server.Signal(GetParam());
+    EXPECT_EQ(server.Wait(), 0) << server.err();
+    EXPECT_NE(server.err().find(GetParam() == SIGINT ? "stopping on SIGINT" : "stopping on SIGTERM"), std::string::npos)
+        << server.err();
+    const Ran list = RunTool({"list"}, home.path());
+    EXPECT_TRUE(std::regex_match(list.out, std::regex("12345678\t5\tused \\d{4}-\\d\\d-\\d\\dT[0-9:.]+Z\n"))) << list.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CouponCommandServe, ::testing::Values(SIGINT, SIGTERM),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "Interrupt" : "Terminate");
+                         });
+
+}  // namespace
