@@ -141,6 +141,7 @@ std::string Usage() {
            "                      regular file or missing)\n"
            "  --data-dir DIR      keep the game's files in DIR instead of the user's data home\n"
            "  --mute              no sound\n"
+           "  --signin ok|fail    whether game-services sign-ins succeed (default ok)\n"
            "  --stats             print frames per second, time to the first frame and peak memory\n"
            "  --version           print the version\n"
            "  --help              this text\n"
@@ -164,6 +165,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     for (const char* name : {"--frames", "--seed", "--level", "--size", "--dpi", "--runs", "--trace", "--screenshot",
                              "--data-dir"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    cli.add_option("--signin")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     for (const char* name : {"--tap", "--back"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
@@ -208,6 +210,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (auto v = last("--trace")) o.trace = PathValue("--trace", *v, "a file name, or - for standard output");
         if (auto v = last("--screenshot")) o.screenshot = PathValue("--screenshot", *v, "a file name");
         if (auto v = last("--data-dir")) o.dataDir = PathValue("--data-dir", *v, "a folder");
+        if (auto v = last("--signin")) {
+            if (*v != "ok" && *v != "fail") Fail("--signin", "takes ok or fail, not " + Shown(*v));
+            o.signInFails = *v == "fail";
+        }
         if (given.count("--tap")) {
             std::map<std::int64_t, int> fingers;
             for (const std::string& v : given["--tap"]) {

@@ -10,6 +10,7 @@
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
 #include "ui/Game_Start_Menu.h"
+#include "ui/Option_Menu.h"
 #include "ui/UI_Control.h"
 
 namespace app {
@@ -39,12 +40,22 @@ void WireControllers(SceneContext& ctx) {
     s.resultMenu->Admob = s.adMob;
     s.resultMenu->getCoinPanel = s.coinPanel;
     if (s.boastMenu) ui.Boast_Menu = s.boastMenu;
+    ui.LeaderBoardId = ctx.content.settings.leaderboardId;
     if (Game_Start_Menu* start = s.startMenu) {
         // The start menu is built after the splash; the splash's tap opens it too.
         ui.Game_Start_Menu = start;
         s.continueMenu->game_Start_Menu = start;
         ui.IntroPanel->GetComponent<engine::Button>()->Bind<&Game_Start_Menu::Intro_Start_Menu_SetActive>(*start);
     }
+}
+
+}  // namespace app
+
+namespace app {
+
+void AttachGameServices(GameScene& scene, platform::GameServices& services) {
+    scene.ui->GameServices = &services;
+    if (scene.optionMenu) scene.optionMenu->GameServices = &services;
 }
 
 }  // namespace app
