@@ -9,6 +9,8 @@
 #include "platform/gameservices/desktop/GameServicesOverlay.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace platform {
