@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/gl/ScreenCapture.h"
+#include "platform/gameservices/desktop/DesktopGameServices.h"
 
 #include <sys/resource.h>
 
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
         if (!options.headless) window = app::OpenWindow(engine, options);
 
         app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
+        // The phone's game-services client, played by a file of its own beside the preferences.
+        platform::DesktopGameServicesOptions services;
+        services.signInFails = options.signInFails;
+        platform::DesktopGameServices gameServices(engine, folders.app / "gameservices.db", services);
+        app::AttachGameServices(scene, gameServices);
         app::GameSession session(engine, scene, options);
         if (window) session.screenshotWriter = window->ScreenshotWriter();
         session.StartUp();

@@ -72,6 +72,9 @@ public:
     std::string DataSave();
     void DataSaveCheckAndCommand();
     void GooglePlayGameSet();
+    // Whether downloaded text is a saved record: a JSON object holding all three of its
+    // members (what DataSave writes). Anything else must not replace the progress.
+    static bool IsJsonDataClassText(const std::string& text);
 
 private:
     void DataLoad();

@@ -33,6 +33,7 @@ void Game_Result_Menu::Game_Result_Menu_SetActive() {
     if (Data::ChampionCar_Distance < MainCamera::running_Distance) {
         Data::ChampionCar_Distance = MainCamera::running_Distance;
         fishObject->DataControl->DataSave();
+        UI_Control->PlayGameLeaderBoard_ScoreUpdate(Data::ChampionCar_Distance);  // the new best goes online
         UI_Control->Sound_Control->GetSomething_Play();
         newScore_Check = true;
     } else {

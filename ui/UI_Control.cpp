@@ -11,7 +11,10 @@
 #include "ui/Boast_Menu.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/localization/Localizing.h"
+#include "ui/Option_Menu.h"
+#include "platform/gameservices/GameServices.h"
 
+#include <algorithm>
 #include <array>
 
 std::span<const engine::Operation> UI_Control::Operations() const {
@@ -22,6 +25,9 @@ std::span<const engine::Operation> UI_Control::Operations() const {
         QM_OP(UI_Control, EscapeKeyDown),
         QM_OP(UI_Control, CaremaSetPanel_Setting),
         QM_OP(UI_Control, CaremaSetByLevel),
+        QM_OP(UI_Control, PlayGameLeaderBoard_ScoreUpdate),
+        QM_OP(UI_Control, PlayGameLeaderBoardShow_OnClick),
+        QM_OP(UI_Control, PlayGameAchievementShow_OnClick),
     };
     return ops;
 }
@@ -58,6 +64,10 @@ bool UI_Control::MenuActiveCheckAndClose() {
         Boast_Menu->ColseBtn_OnClick();
         closed = true;
     }
+    if (Option_Menu && Option_Menu->ActiveStateGet()) {
+        Option_Menu->Option_Menu_Close();
+        closed = true;
+    }
     if (MainMenuBtns && MainMenuBtns->gameObject().activeSelf()) {
         MainMenuDisppearBtn_Onclick();
         return true;
@@ -66,10 +76,14 @@ bool UI_Control::MenuActiveCheckAndClose() {
 }
 
 void UI_Control::EscapeKeyDown() {
+    // A cloud transfer's notice holds the back key until it is closed.
+    if (Option_Menu && Option_Menu->CloudInfoImgActiveStateGet()) return;
     if (MenuActiveCheckAndClose()) return;
-    // Nothing was open: until the quit dialog is in the scene, the back key does what its
-    // yes button does: save, mark the save as done so the quit handler does not repeat it,
-    // and quit.
+    SaveAndQuit();
+}
+
+void UI_Control::SaveAndQuit() {
+    // Save, mark the save as done so the quit handler does not repeat it, and quit.
     FishObject->DataControl->DataSaveCheckAndCommand();
     Data::FinishSavedCheck = true;
     engine::Engine::Current().Quit();
@@ -94,4 +108,39 @@ void UI_Control::CaremaSetByLevel(int level) {
     }
     Data::orthographicSize = size;
     MainCamera->ViewSetting();
+}
+
+// ---- leaderboard and achievements ------------------------------------------------------------
+
+void UI_Control::PlayGameLeaderBoard_ScoreUpdate(int score) {
+    score_bic = std::max(score, Data::Unsaved_ChampionCar_Distance);
+    if (!GameServices || !GameServices->IsSignedIn()) {
+        Data::Unsaved_ChampionCar_Distance = score_bic;  // posted after the next sign-in
+        return;
+    }
+    Data::Unsaved_ChampionCar_Distance = 0;
+    if (score_bic > 0) GameServices->ReportScore(score_bic, LeaderBoardId, [](bool) {});
+}
+
+void UI_Control::PlayGameLeaderBoardShow_OnClick() {
+    Sound_Control->ButtonPushSound_Play();
+    if (!GameServices) return;
+    if (GameServices->IsSignedIn()) {
+        LeaderBoardPostAndShow();
+        return;
+    }
+    GameServices->SignIn([this](bool success) {
+        if (success) LeaderBoardPostAndShow();
+    });
+}
+
+void UI_Control::LeaderBoardPostAndShow() {
+    if (Data::Unsaved_ChampionCar_Distance > 0)
+        GameServices->ReportScore(Data::Unsaved_ChampionCar_Distance, LeaderBoardId, [](bool) {});
+    Data::Unsaved_ChampionCar_Distance = 0;
+    GameServices->ShowLeaderboard(LeaderBoardId);
+}
+
+void UI_Control::PlayGameAchievementShow_OnClick() {
+    if (GameServices && GameServices->IsSignedIn()) GameServices->ShowAchievements();
 }

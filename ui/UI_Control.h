@@ -7,6 +7,7 @@
 #include <glm/gtc/type_precision.hpp>
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,11 @@ class Game_Start_Menu;
 class GetCoinPanel;
 class Boast_Menu;
 class Localizing;
+class Option_Menu;
+
+namespace platform {
+class GameServices;
+}
 
 class UI_Control : public engine::Behaviour<UI_Control> {
 public:
@@ -41,6 +47,9 @@ public:
     ::Game_Start_Menu* Game_Start_Menu = nullptr;
     GetCoinPanel* getCoinPanel = nullptr;
     ::Boast_Menu* Boast_Menu = nullptr;
+    ::Option_Menu* Option_Menu = nullptr;
+    platform::GameServices* GameServices = nullptr;  // sign-in, the leaderboard, the achievements
+    std::string LeaderBoardId;                       // a build setting
     // Two alternating backgrounds of unlocked cars in the car lists.
     std::vector<glm::u8vec4> BackImgColorList{{255, 214, 102, 255}, {140, 200, 255, 255}};
     engine::GameObject* CaremaSetPanel = nullptr;  // camera-size panel
@@ -60,6 +69,16 @@ public:
     bool MenuActiveCheckAndClose();
     // The back key: closes what is open, or, with nothing to close, asks to quit.
     void EscapeKeyDown();
+    // Until the quit dialog is in the scene, what its yes button does: save and quit.
+    void SaveAndQuit();
     void CaremaSetPanel_Setting();
     void CaremaSetByLevel(int level);
+
+    // Posts a distance, or keeps it (the larger of two) until the player is signed in.
+    void PlayGameLeaderBoard_ScoreUpdate(int score);
+    void PlayGameLeaderBoardShow_OnClick();
+    void PlayGameAchievementShow_OnClick();
+
+private:
+    void LeaderBoardPostAndShow();
 };

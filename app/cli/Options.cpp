@@ -165,6 +165,7 @@ std::string Usage() {
            "  --lang CODE         play in the language CODE (en, ko, ja, zh-Hans, zh-Hant, ru, fr,\n"
            "                      de, ...) instead of the system's; others get English\n"
            "  --mute              no sound\n"
+           "  --signin ok|fail    whether game-services sign-ins succeed (default ok)\n"
            "  --stats             print frames per second, time to the first frame and peak memory\n"
            "  --version           print the version\n"
            "  --help              this text\n"
@@ -189,6 +190,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                              "--data-dir"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_option("--lang")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    cli.add_option("--signin")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     for (const char* name : {"--tap", "--back"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
@@ -234,6 +236,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (auto v = last("--screenshot")) o.screenshot = PathValue("--screenshot", *v, "a file name");
         if (auto v = last("--data-dir")) o.dataDir = PathValue("--data-dir", *v, "a folder");
         if (auto v = last("--lang")) o.lang = LanguageCode(*v);
+        if (auto v = last("--signin")) {
+            if (*v != "ok" && *v != "fail") Fail("--signin", "takes ok or fail, not " + Shown(*v));
+            o.signInFails = *v == "fail";
+        }
         if (given.count("--tap")) {
             std::map<std::int64_t, int> fingers;
             for (const std::string& v : given["--tap"]) {

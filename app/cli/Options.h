@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::string> screenshot;
     bool mute = false;
     std::optional<std::string> dataDir;  // the app's own folder instead of the user's data home
+    bool signInFails = false;            // --signin fail: every game-services sign-in fails
     bool stats = false;                  // print frame rate, start-up time and memory at exit
     std::optional<std::string> lang;     // the system language's code, instead of the platform's
     bool help = false;

@@ -50,6 +50,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildBoastMenu(ctx);       // the new-car popup, over the start menu
     BuildResultMenu(ctx);
     BuildCoinPanel(ctx);
+    BuildOptionMenu(ctx);      // the options dialog with the cloud save
     BuildSplash(ctx);          // over everything at start-up
     WireControllers(ctx);
     return scene;

@@ -25,6 +25,11 @@ class Game_Start_Menu;
 class GetCoinPanel;
 class Boast_Menu;
 class AdMob;
+class Option_Menu;
+
+namespace platform {
+class GameServices;
+}
 
 namespace app {
 
@@ -40,6 +45,7 @@ struct GameScene {
     GetCoinPanel* coinPanel = nullptr;
     Boast_Menu* boastMenu = nullptr;
     AdMob* adMob = nullptr;
+    Option_Menu* optionMenu = nullptr;
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;
@@ -55,6 +61,10 @@ const ContentTables& SharedContent();
 // Builds the scene into the engine. Components start with the engine's next frame
 // (or Engine::RunPendingStarts), which runs the game's start-up.
 GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content);
+
+// Hands the game-services client to the screens that use it (the options' cloud save, the
+// leaderboard and achievement buttons); it must outlive the scene's use of it.
+void AttachGameServices(GameScene& scene, platform::GameServices& services);
 
 // Sets a level up and starts it, as the start menu's go button and the tap on the
 // tap-to-drive panel do (the menus come later; this is their effect on the run).

@@ -32,6 +32,14 @@ void BuildMainMenu(SceneContext& ctx) {
     SquareButton(ctx, menu.gameObject(), "MainMenuDisppearBtn", kStep * 0.5f, "MainMenuDisppearBtn_Onclick", "HIDE");
     hub.MainMenuBtns = &menu;
 
+    // The online row above it: the options (its button comes with the dialog, OptionMenu.cpp),
+    // the leaderboard and the achievements.
+    auto& online = ui.Panel(menu.gameObject(), "OnlineRow",
+                            UiRect::At(UiAnchor::Top, glm::vec2(0, -kStep * 0.5f - 10), glm::vec2(kStep * 3 + 20, kSquare.y + 20)),
+                            look::kCard, true);
+    SquareButton(ctx, online.gameObject(), "LeaderBoard_Btn", 0, "PlayGameLeaderBoardShow_OnClick", "RANK");
+    SquareButton(ctx, online.gameObject(), "Achievement_Btn", kStep, "PlayGameAchievementShow_OnClick", "AWARD");
+
     auto& appear = ui.Button(*ctx.canvasObject, "MainMenuAppearBtn",
                              UiRect::At(UiAnchor::Bottom, glm::vec2(0, kRowY), kSquare), look::kPlain, hub,
                              "MainMenuAppearBtn_Onclick");

@@ -22,6 +22,7 @@ void BuildBoastMenu(SceneContext& ctx);
 void BuildMainMenu(SceneContext& ctx);
 void BuildResultMenu(SceneContext& ctx);
 void BuildCoinPanel(SceneContext& ctx);
+void BuildOptionMenu(SceneContext& ctx);
 void BuildSplash(SceneContext& ctx);
 void BuildLocalization(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);

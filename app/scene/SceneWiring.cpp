@@ -10,6 +10,7 @@
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
 #include "ui/Game_Start_Menu.h"
+#include "ui/Option_Menu.h"
 #include "ui/UI_Control.h"
 #include "ui/localization/Localizing.h"
 
@@ -44,13 +45,24 @@ void WireControllers(SceneContext& ctx) {
         texts->Boast_Menu = s.boastMenu;
         texts->Game_Continue_Menu = s.continueMenu;
         texts->Game_Result_Menu = s.resultMenu;
+        texts->Option_Menu = ui.Option_Menu;
     }
+    ui.LeaderBoardId = ctx.content.settings.leaderboardId;
     if (Game_Start_Menu* start = s.startMenu) {
         // The start menu is built after the splash; the splash's tap opens it too.
         ui.Game_Start_Menu = start;
         s.continueMenu->game_Start_Menu = start;
         ui.IntroPanel->GetComponent<engine::Button>()->Bind<&Game_Start_Menu::Intro_Start_Menu_SetActive>(*start);
     }
+}
+
+}  // namespace app
+
+namespace app {
+
+void AttachGameServices(GameScene& scene, platform::GameServices& services) {
+    scene.ui->GameServices = &services;
+    if (scene.optionMenu) scene.optionMenu->GameServices = &services;
 }
 
 }  // namespace app

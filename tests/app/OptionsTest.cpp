@@ -110,6 +110,8 @@ TEST(Options, BadCommandLines) {
         {{"--trace="}, "--trace: needs a value"},
         {{"--headless=false"}, "--headless: takes no value"},
         {{"--mute=0"}, "--mute: takes no value"},
+        {{"--signin", "maybe"}, "--signin: takes ok or fail, not maybe"},
+        {{"--signin"}, "--signin: needs a value"},
         {{"--trace", ""}, "--trace: needs a file name"},
         {{"--level", "99"}, "--level: 99 is not a level (0 to 89)"},
         {{"--level", "90"}, "--level: 90 is not a level"},  // one past the championship
@@ -175,6 +177,12 @@ TEST(Options, BadCommandLines) {
     }
 }
 
+TEST(Options, SignInSucceedsUnlessToldToFail) {
+    EXPECT_FALSE(Parse({}).options.signInFails);
+    EXPECT_FALSE(Parse({"--signin", "ok"}).options.signInFails);
+    EXPECT_TRUE(Parse({"--signin", "fail"}).options.signInFails);
+}
+
 TEST(Options, ElevenTapsInOneFrameAreMoreFingersThanATouchScreenHas) {
     std::vector<const char*> args;
     for (int i = 0; i < 11; ++i) {
@@ -194,7 +202,7 @@ TEST(Options, UsageListsEveryOptionAndTheLevelRange) {
               std::string::npos);
     for (const char* name : {"--headless", "--frames", "--seed", "--level", "--tap F:X[,Y]", "--back", "--size",
                              "--dpi", "--autoplay", "--runs", "--trace", "--screenshot", "--data-dir", "--mute",
-                             "--stats", "--version", "--help"})
+                             "--signin", "--stats", "--version", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     EXPECT_EQ(app::VersionLine().rfind("quillmere ", 0), 0u);
     EXPECT_NE(app::VersionLine(), "quillmere unknown");

@@ -42,7 +42,7 @@ const std::vector<Rule>& Rules() {
         {"fontconfig belongs to engine/sdl and engine/gl", {""}, {"fontconfig/"}, {"engine/sdl/", "engine/gl/", "tests/"}},
         {"OpenAL headers belong to engine/openal", {""}, {"AL/"}, {"engine/openal/", "tests/"}},
         {"sqlite3.h belongs to engine/prefs, the desktop game services and the coupon service", {""}, {"sqlite3.h"},
-         {"engine/prefs/", "platform/gameservices/", "tools/coupon_service/", "tests/"}},
+         {"engine/prefs/", "platform/gameservices/desktop/", "tools/coupon_service/", "tests/"}},
         {"curl headers belong to the HTTP backend", {""}, {"curl/"}, {"engine/http/", "platform/http/", "tests/"}},
         {"httplib.h belongs to the coupon service, its benchmark and the tests", {""}, {"httplib.h"},
          {"tools/coupon_service/", "bench/coupons_bench.cpp", "tests/"}},

@@ -1,5 +1,7 @@
 #include "ui/localization/Localizing.h"
 
+#include "ui/Option_Menu.h"
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "ui/Boast_Menu.h"
@@ -50,8 +52,10 @@ engine::Text* Localizing::WidgetOf(TextReceiver receiver) const {
         return Game_Continue_Menu ? Game_Continue_Menu->WatchAD_for_Continue_Text : nullptr;
     case TextReceiver::Game_Result_Menu_WatchAD_for_X3_Text:
         return Game_Result_Menu ? Game_Result_Menu->WatchAD_for_X3_Text : nullptr;
-    // The picture, reward, quit and options dialogs are not in the game yet; their rows
-    // wait for them.
+    case TextReceiver::Option_Menu_CloudSaveText: return Option_Menu ? Option_Menu->CloudSaveText : nullptr;
+    case TextReceiver::Option_Menu_CloudLoadText: return Option_Menu ? Option_Menu->CloudLoadText : nullptr;
+    case TextReceiver::Option_Menu_CloudNoticeText: return Option_Menu ? Option_Menu->CloudNoticeText : nullptr;
+    // The picture, reward and quit dialogs are not in the game yet; their rows wait for them.
     default: return nullptr;
     }
 }

@@ -16,12 +16,14 @@ class Text;
 class Boast_Menu;
 class Game_Continue_Menu;
 class Game_Result_Menu;
+class Option_Menu;
 
 class Localizing : public engine::Behaviour<Localizing> {
 public:
     ::Boast_Menu* Boast_Menu = nullptr;
     ::Game_Continue_Menu* Game_Continue_Menu = nullptr;
     ::Game_Result_Menu* Game_Result_Menu = nullptr;
+    ::Option_Menu* Option_Menu = nullptr;
 
     // The system language last applied, whichever it is.
     static engine::SystemLanguage GameLanguage;

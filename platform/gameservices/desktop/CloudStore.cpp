@@ -1,0 +1,146 @@
+#include "platform/gameservices/desktop/CloudStore.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+// A prepared statement that finalises itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) s_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return s_ != nullptr; }
+    sqlite3_stmt* get() const { return s_; }
+    void Text(int i, std::string_view t) { sqlite3_bind_text64(s_, i, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8); }
+    void Int(int i, std::int64_t v) { sqlite3_bind_int64(s_, i, v); }
+    void Blob(int i, const std::vector<std::uint8_t>& b) {
+        // An empty vector has no data pointer; SQLite stores a zero-length blob for "".
+        if (b.empty())
+            sqlite3_bind_zeroblob(s_, i, 0);
+        else
+            sqlite3_bind_blob64(s_, i, b.data(), b.size(), SQLITE_TRANSIENT);
+    }
+    int Step() { return sqlite3_step(s_); }
+    std::string ColumnText(int c) const {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
+        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(s_, c))) : std::string();
+    }
+    std::vector<std::uint8_t> ColumnBlob(int c) const {
+        const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, c));
+        return b ? std::vector<std::uint8_t>(b, b + sqlite3_column_bytes(s_, c)) : std::vector<std::uint8_t>();
+    }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+};
+
+CloudStore::Slot SlotRow(const Statement& s) {
+    return {s.ColumnText(0), s.ColumnText(1), std::chrono::milliseconds(sqlite3_column_int64(s.get(), 2)),
+            s.ColumnBlob(3)};
+}
+
+}  // namespace
+
+CloudStore::CloudStore(std::filesystem::path file) : file_(std::move(file)) {
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot open the game services' store " + file_.string() + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, 200);
+    const bool ok = Exec("PRAGMA journal_mode = WAL") && Exec("PRAGMA synchronous = FULL") &&
+                    Exec("CREATE TABLE IF NOT EXISTS slots (name TEXT PRIMARY KEY NOT NULL, description TEXT NOT NULL,"
+                         " played_ms INTEGER NOT NULL, data BLOB NOT NULL, saved INTEGER NOT NULL)") &&
+                    Exec("CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, score INTEGER NOT NULL)");
+    if (!ok) {
+        const std::string why = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot set up the game services' store " + file_.string() + ": " + why);
+    }
+}
+
+CloudStore::~CloudStore() { sqlite3_close(db_); }
+
+bool CloudStore::Exec(const char* sql) const {
+    Statement s(db_, sql);
+    if (!s) return false;
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) {}
+    return rc == SQLITE_DONE;
+}
+
+std::vector<CloudStore::Slot> CloudStore::Slots(int limit) const {
+    std::vector<Slot> out;
+    Statement s(db_, "SELECT name, description, played_ms, data FROM slots ORDER BY saved DESC, rowid DESC LIMIT ?");
+    if (!s) return out;
+    s.Int(1, limit);
+    while (s.Step() == SQLITE_ROW) out.push_back(SlotRow(s));
+    return out;
+}
+
+std::optional<CloudStore::Slot> CloudStore::Find(std::string_view name) const {
+    Statement s(db_, "SELECT name, description, played_ms, data FROM slots WHERE name = ?");
+    if (!s) return std::nullopt;
+    s.Text(1, name);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return SlotRow(s);
+}
+
+bool CloudStore::Ensure(std::string_view name) {
+    Statement s(db_,
+                "INSERT OR IGNORE INTO slots (name, description, played_ms, data, saved)"
+                " VALUES (?, '', 0, x'', (SELECT IFNULL(MAX(saved), 0) + 1 FROM slots))");
+    if (!s) return false;
+    s.Text(1, name);
+    return s.Step() == SQLITE_DONE;
+}
+
+bool CloudStore::Write(const Slot& slot) {
+    Statement s(db_,
+                "INSERT INTO slots (name, description, played_ms, data, saved)"
+                " VALUES (?1, ?2, ?3, ?4, (SELECT IFNULL(MAX(saved), 0) + 1 FROM slots))"
+                " ON CONFLICT(name) DO UPDATE SET description = ?2, played_ms = ?3, data = ?4,"
+                " saved = (SELECT IFNULL(MAX(saved), 0) + 1 FROM slots)");
+    if (!s) return false;
+    s.Text(1, slot.name);
+    s.Text(2, slot.description);
+    s.Int(3, slot.playedTime.count());
+    s.Blob(4, slot.data);
+    return s.Step() == SQLITE_DONE;
+}
+
+bool CloudStore::Remove(std::string_view name) {
+    Statement s(db_, "DELETE FROM slots WHERE name = ?");
+    if (!s) return false;
+    s.Text(1, name);
+    return s.Step() == SQLITE_DONE;
+}
+
+bool CloudStore::PostScore(std::string_view leaderboard, std::int64_t score) {
+    Statement s(db_, "INSERT INTO scores (leaderboard, score) VALUES (?, ?)");
+    if (!s) return false;
+    s.Text(1, leaderboard);
+    s.Int(2, score);
+    return s.Step() == SQLITE_DONE;
+}
+
+std::vector<std::int64_t> CloudStore::BestScores(std::string_view leaderboard, int limit) const {
+    std::vector<std::int64_t> out;
+    Statement s(db_, "SELECT DISTINCT score FROM scores WHERE leaderboard = ? ORDER BY score DESC LIMIT ?");
+    if (!s) return out;
+    s.Text(1, leaderboard);
+    s.Int(2, limit);
+    while (s.Step() == SQLITE_ROW) out.push_back(sqlite3_column_int64(s.get(), 0));
+    return out;
+}
+
+}  // namespace platform
