@@ -1,6 +1,7 @@
 #include "app/cli/Options.h"
 
 #include "engine/core/Input.h"
+#include "platform/ads/desktop/DesktopAdsMode.h"
 #include "run/GameRules.h"
 
 #include <CLI/CLI.hpp>
@@ -141,6 +142,9 @@ std::string Usage() {
            "                      regular file or missing)\n"
            "  --data-dir DIR      keep the game's files in DIR instead of the user's data home\n"
            "  --mute              no sound\n"
+           "  --ads MODE          the desktop adverts: ready (both services fill, the default),\n"
+           "                      client or network (only that one fills), none, or skip\n"
+           "                      (every video is closed before its end)\n"
            "  --stats             print frames per second, time to the first frame and peak memory\n"
            "  --version           print the version\n"
            "  --help              this text\n"
@@ -162,7 +166,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         cli.add_flag(name, *into)->disable_flag_override();
     // Values arrive as text and go through the strict converters below, not CLI11's own.
     for (const char* name : {"--frames", "--seed", "--level", "--size", "--dpi", "--runs", "--trace", "--screenshot",
-                             "--data-dir"})
+                             "--data-dir", "--ads"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     for (const char* name : {"--tap", "--back"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -208,6 +212,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (auto v = last("--trace")) o.trace = PathValue("--trace", *v, "a file name, or - for standard output");
         if (auto v = last("--screenshot")) o.screenshot = PathValue("--screenshot", *v, "a file name");
         if (auto v = last("--data-dir")) o.dataDir = PathValue("--data-dir", *v, "a folder");
+        if (auto v = last("--ads")) {
+            if (!platform::ads::ParseDesktopAdsMode(*v))
+                Fail("--ads", Shown(*v) + " is not ready, client, network, none or skip");
+            o.ads = *v;
+        }
         if (given.count("--tap")) {
             std::map<std::int64_t, int> fingers;
             for (const std::string& v : given["--tap"]) {

@@ -31,6 +31,8 @@ struct Options {
     bool mute = false;
     std::optional<std::string> dataDir;  // the app's own folder instead of the user's data home
     bool stats = false;                  // print frame rate, start-up time and memory at exit
+    // How the desktop advert services behave: ready, client, network, none or skip.
+    std::string ads = "ready";
     bool help = false;
     bool version = false;
 };

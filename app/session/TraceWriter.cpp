@@ -8,6 +8,7 @@
 #include "pools/FishObject.h"
 #include "run/GameCar.h"
 #include "run/MainCamera.h"
+#include "services/AdMob.h"
 
 #include <cerrno>
 #include <cstring>
@@ -106,7 +107,12 @@ void TraceWriter::Write(std::int64_t frame, const GameScene& scene) {
         first = false;
         WriteString(f, panel->name);
     }
-    std::fprintf(f, "],\"fishLevel\":%d,\"best\":%d}\n", Data::fishLevel, Data::ChampionCar_Distance);
+    std::fprintf(f, "],\"fishLevel\":%d,\"best\":%d", Data::fishLevel, Data::ChampionCar_Distance);
+    if (const AdMob* ads = scene.adMob)
+        std::fprintf(f, ",\"ads\":{\"banner\":%s,\"overlay\":%s,\"interstitials\":%d,\"videos\":%d,\"rewards\":%d}",
+                     ads->BannerShowing() ? "true" : "false", ads->AdShowing() ? "true" : "false",
+                     ads->interstitialsShown(), ads->videosShown(), ads->rewardsDelivered());
+    std::fputs("}\n", f);
     if (!wroteFirst_) {
         wroteFirst_ = true;
         std::fflush(f);

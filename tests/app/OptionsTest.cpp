@@ -79,6 +79,9 @@ TEST(Options, GoodCommandLines) {
         {{"--version"}, [](auto& o) { return o.version; }},
         {{"--help"}, [](auto& o) { return o.help; }},
         {{"-h"}, [](auto& o) { return o.help; }},
+        {{}, [](auto& o) { return o.ads == "ready"; }},
+        {{"--ads", "skip"}, [](auto& o) { return o.ads == "skip"; }},
+        {{"--ads=none", "--ads", "network"}, [](auto& o) { return o.ads == "network"; }},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);
@@ -94,6 +97,9 @@ TEST(Options, BadCommandLines) {
         const char* message;
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--ads", "sometimes"}, "--ads: sometimes is not ready, client, network, none or skip"},
+        {{"--ads", "Ready"}, "--ads: Ready is not"},
+        {{"--ads", "--mute"}, "--ads: needs a value, not the option --mute"},
         {{"--bogus=3"}, "unknown option --bogus"},
         {{"stray"}, "unexpected argument stray"},
         {{"--tap", "5:100", "7:200"}, "unexpected argument 7:200"},

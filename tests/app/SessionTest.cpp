@@ -148,8 +148,8 @@ TEST_F(SessionTest, TraceLinesEndWithScreensAndStoredProgress) {
     // The new fields come last, after every older one.
     std::vector<std::string> keys;
     for (const auto& item : lines[0].items()) keys.push_back(item.key());
-    const std::vector<std::string> tail(keys.end() - 3, keys.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"screen", "fishLevel", "best"}));
+    const std::vector<std::string> tail(keys.end() - 4, keys.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"screen", "fishLevel", "best", "ads"}));
 }
 
 TEST_F(SessionTest, AutoplayRunsBackToBackAndGoesOnAfterASuccess) {
