@@ -55,7 +55,7 @@ AdOverlay& AdViewFactory::CreateOverlay(engine::Engine& engine) {
     engine::GameObject& root = FullWindowCanvas(engine, "AdOverlay", kOverlaySortOrder);
     auto& overlay = root.AddComponent<AdOverlay>();
     // The cover takes every touch, so nothing of the game below can be pressed.
-    Box(engine, root, "Cover", {0.0f, 0.0f, 0.0f, 0.96f}).Stretch();
+    Box(engine, root, "Cover", {0.02f, 0.02f, 0.03f, 1.0f}).Stretch();
     engine::Image& picture = Box(engine, root, "Picture", {0.16f, 0.42f, 0.78f, 1.0f});
     picture.raycastTarget = false;
     picture.Place({0.5f, 0.5f}, {0.0f, -80.0f}, {960.0f, 540.0f});
