@@ -1,5 +1,6 @@
 // quillmere: two cars, one road, a tap for each.
 #include "app/cli/Options.h"
+#include "app/scene/Adverts.h"
 #include "app/scene/GameScene.h"
 #include "app/session/GameSession.h"
 #include "app/window/Window.h"
@@ -75,6 +76,15 @@ int main(int argc, char** argv) {
         std::unique_ptr<app::Window> window;
         if (!options.headless) window = app::OpenWindow(engine, options);
 
+        // The desktop stand-ins for the advert services. In a window a person watches: the
+        // video runs longer and waits for its close button, unless the bot plays.
+        platform::ads::DesktopAdsSettings ads;
+        ads.mode = platform::ads::ParseDesktopAdsMode(options.ads).value_or(platform::ads::DesktopAdsMode::Ready);
+        if (!options.headless) {
+            ads.videoSeconds = 5.0f;
+            ads.closesAtEnd = options.autoplay;
+        }
+        app::ChooseDesktopAdverts(ads);
         app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
         // The phone's game-services client, played by a file of its own beside the preferences.
         platform::DesktopGameServicesOptions services;

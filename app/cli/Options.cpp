@@ -1,6 +1,7 @@
 #include "app/cli/Options.h"
 
 #include "engine/core/Input.h"
+#include "platform/ads/desktop/DesktopAdsMode.h"
 #include "run/GameRules.h"
 
 #include <CLI/CLI.hpp>
@@ -166,6 +167,9 @@ std::string Usage() {
            "                      de, ...) instead of the system's; others get English\n"
            "  --mute              no sound\n"
            "  --signin ok|fail    whether game-services sign-ins succeed (default ok)\n"
+           "  --ads MODE          the desktop adverts: ready (both services fill, the default),\n"
+           "                      client or network (only that one fills), none, or skip\n"
+           "                      (every video is closed before its end)\n"
            "  --stats             print frames per second, time to the first frame and peak memory\n"
            "  --version           print the version\n"
            "  --help              this text\n"
@@ -187,7 +191,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         cli.add_flag(name, *into)->disable_flag_override();
     // Values arrive as text and go through the strict converters below, not CLI11's own.
     for (const char* name : {"--frames", "--seed", "--level", "--size", "--dpi", "--runs", "--trace", "--screenshot",
-                             "--data-dir"})
+                             "--data-dir", "--ads"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_option("--lang")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_option("--signin")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -239,6 +243,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         if (auto v = last("--signin")) {
             if (*v != "ok" && *v != "fail") Fail("--signin", "takes ok or fail, not " + Shown(*v));
             o.signInFails = *v == "fail";
+        }
+        if (auto v = last("--ads")) {
+            if (!platform::ads::ParseDesktopAdsMode(*v))
+                Fail("--ads", Shown(*v) + " is not ready, client, network, none or skip");
+            o.ads = *v;
         }
         if (given.count("--tap")) {
             std::map<std::int64_t, int> fingers;

@@ -33,6 +33,8 @@ struct Options {
     bool signInFails = false;            // --signin fail: every game-services sign-in fails
     bool stats = false;                  // print frame rate, start-up time and memory at exit
     std::optional<std::string> lang;     // the system language's code, instead of the platform's
+    // How the desktop advert services behave: ready, client, network, none or skip.
+    std::string ads = "ready";
     bool help = false;
     bool version = false;
 };

@@ -1,5 +1,6 @@
 // The game's controllers: the run controller on the main camera, the pools, the data
 // store and the screen hub. Their references to each other are set in SceneWiring.cpp.
+#include "app/scene/Adverts.h"
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "data/Data.h"
@@ -25,7 +26,7 @@ void BuildDataAndHub(SceneContext& ctx) {
     Data::GooglePlayURL = ctx.content.settings.storeWebLink;
     Data::GooglePlayMarketURL = ctx.content.settings.storeMarketLink;
     ctx.scene.ui = &ctx.engine.CreateObject("UI_Control").AddComponent<UI_Control>();
-    ctx.scene.adMob = &ctx.engine.CreateObject("AdMob").AddComponent<AdMob>();
+    ctx.scene.adMob = &BuildAdverts(ctx);  // with its advert services
 }
 
 }  // namespace app

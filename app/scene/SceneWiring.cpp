@@ -39,6 +39,8 @@ void WireControllers(SceneContext& ctx) {
     data.Admob = s.adMob;
     s.continueMenu->Admob = s.adMob;
     s.resultMenu->Admob = s.adMob;
+    s.adMob->game_Continue_Menu = s.continueMenu;
+    s.adMob->game_Result_Menu = s.resultMenu;
     s.resultMenu->getCoinPanel = s.coinPanel;
     if (s.boastMenu) ui.Boast_Menu = s.boastMenu;
     if (Localizing* texts = ui.Localizing) {

@@ -9,6 +9,7 @@
 #include "run/GameCar.h"
 #include "run/MainCamera.h"
 #include "ui/localization/Localizing.h"
+#include "services/AdMob.h"
 
 #include <cerrno>
 #include <cstring>
@@ -110,6 +111,10 @@ void TraceWriter::Write(std::int64_t frame, const GameScene& scene) {
     std::fprintf(f, "],\"fishLevel\":%d,\"best\":%d", Data::fishLevel, Data::ChampionCar_Distance);
     std::fputs(",\"lang\":", f);
     WriteString(f, std::string(Localizing::TextSetInUse().code));
+    if (const AdMob* ads = scene.adMob)
+        std::fprintf(f, ",\"ads\":{\"banner\":%s,\"overlay\":%s,\"interstitials\":%d,\"videos\":%d,\"rewards\":%d}",
+                     ads->BannerShowing() ? "true" : "false", ads->AdShowing() ? "true" : "false",
+                     ads->interstitialsShown(), ads->videosShown(), ads->rewardsDelivered());
     std::fputs("}\n", f);
     if (!wroteFirst_) {
         wroteFirst_ = true;

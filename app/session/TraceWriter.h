@@ -1,7 +1,8 @@
 #pragma once
 // One JSON object per line describing the run after a frame: flags, distance, the
 // two cars, the camera, traffic counts, speeds, the road ring, the shown screens and
-// the stored progress.
+// the stored progress, and the adverts (banner up, an advert covering the game, and
+// the interstitials, videos and rewards since start-up).
 #include <cstdint>
 #include <cstdio>
 #include <string>

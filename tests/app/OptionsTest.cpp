@@ -82,6 +82,9 @@ TEST(Options, GoodCommandLines) {
         {{"--lang=pt_BR", "--lang", "xx"}, [](auto& o) { return *o.lang == "xx"; }},  // unknown: English in game
         {{}, [](auto& o) { return !o.lang; }},  // the system's own
         {{"-h"}, [](auto& o) { return o.help; }},
+        {{}, [](auto& o) { return o.ads == "ready"; }},
+        {{"--ads", "skip"}, [](auto& o) { return o.ads == "skip"; }},
+        {{"--ads=none", "--ads", "network"}, [](auto& o) { return o.ads == "network"; }},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);
@@ -97,6 +100,9 @@ TEST(Options, BadCommandLines) {
         const char* message;
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--ads", "sometimes"}, "--ads: sometimes is not ready, client, network, none or skip"},
+        {{"--ads", "Ready"}, "--ads: Ready is not"},
+        {{"--ads", "--mute"}, "--ads: needs a value, not the option --mute"},
         {{"--bogus=3"}, "unknown option --bogus"},
         {{"stray"}, "unexpected argument stray"},
         {{"--tap", "5:100", "7:200"}, "unexpected argument 7:200"},

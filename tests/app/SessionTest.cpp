@@ -152,6 +152,7 @@ TEST_F(SessionTest, TraceLinesEndWithScreensAndStoredProgress) {
     const auto screen = std::find(keys.begin(), keys.end(), "screen");
     ASSERT_GE(keys.end() - screen, 3);
     EXPECT_EQ(std::vector<std::string>(screen, screen + 3), (std::vector<std::string>{"screen", "fishLevel", "best"}));
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "ads"), keys.end());
 }
 
 // Each line names the text set the menus are in: the machine's language as the engine

@@ -1,5 +1,6 @@
 // After a run: the continue offer and its threshold, the result screen with its progress,
 // best distance and button groups, and the coin panel's way back to the start menu.
+#include "app/scene/Adverts.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -97,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ContinueThresholdTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunEndMenusTest, WithNoVideoReadyAndNoCoinButtonNothingIsOffered) {
+    app::DesktopAdvertsOf(engine()).SetMode(platform::ads::DesktopAdsMode::None);
     StartUp();
     ASSERT_NO_FATAL_FAILURE(CrashedAt(4, 1000, 1500));
-    EXPECT_FALSE(continueMenu().Continue_AD_Object->activeSelf()) << "the advert stub has no video";
+    EXPECT_FALSE(continueMenu().Continue_AD_Object->activeSelf()) << "no advert service has a video";
     EXPECT_FALSE(continueMenu().ActiveStateGet());
     EXPECT_TRUE(resultMenu().ActiveStateGet());
 }
@@ -292,6 +294,7 @@ TEST_F(RunEndMenusTest, TheAmountIsWrittenInThousandsOfThePlayersNumberFormat) {
 }
 
 TEST_F(RunEndMenusTest, TheNextLevelStartsWithTheEndScreensClosed) {
+    app::DesktopAdvertsOf(engine()).SetMode(platform::ads::DesktopAdsMode::None);  // no continue on offer
     StartUp();
     ASSERT_NO_FATAL_FAILURE(CrashedAt(4, 1000, 1500));
     ASSERT_TRUE(resultMenu().ActiveStateGet());

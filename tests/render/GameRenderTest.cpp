@@ -1,6 +1,7 @@
 // The whole game drawn in a real window. Every check starts from the world: a car, the
 // road, the explosion is projected through the main camera exactly as the renderer does,
 // and the pixels found there must show it.
+#include "app/scene/Adverts.h"
 #include "app/scene/GameScene.h"
 #include "app/session/AutoplayBot.h"
 #include "engine/particles/ParticleSystem.h"
@@ -205,6 +206,9 @@ protected:
         std::string why;
         if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
         SceneFixture::SetUp();
+        // No banner fills, so the strip the views leave for it stays black (its drawing
+        // is checked with the adverts).
+        app::DesktopAdvertsOf(engine()).SetMode(platform::ads::DesktopAdsMode::None);
         engine::SdlWindowSettings settings;
         settings.width = Screen().width;
         settings.height = Screen().height;

@@ -1,0 +1,21 @@
+#pragma once
+// Makes the desktop advert views as UI objects of the engine: each on a canvas of its own
+// that covers the whole window and draws after the game's (the overlay over the banner).
+namespace engine {
+class Engine;
+}
+
+namespace platform::ads {
+
+class AdBannerStrip;
+class AdOverlay;
+
+namespace AdViewFactory {
+inline constexpr int kBannerSortOrder = 1000;
+inline constexpr int kOverlaySortOrder = 1001;
+// Both start hidden.
+AdBannerStrip& CreateBannerStrip(engine::Engine& engine);
+AdOverlay& CreateOverlay(engine::Engine& engine);
+}  // namespace AdViewFactory
+
+}  // namespace platform::ads
