@@ -8,6 +8,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
 
 namespace engine {
 
@@ -19,7 +22,119 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 
 // Points closer than this count as touching.
 constexpr btScalar kTouchDistance = 0.01f;
+
+// Bullet's memory, kept for reuse. Its broadphase trees take and give back nodes whenever a
+// body moves between its static and moving trees or shows up again, and each new pair gets its
+// algorithm; through the C heap that is a few allocations in many frames. Blocks up to 64 KiB
+// go back to a free list of their size class instead and are handed out again, so once the
+// game has seen its busiest moment Bullet takes nothing more from the heap.
+class BulletMemory {
+public:
+    static void* Allocate(size_t size, int alignment) {
+        const int cls = ClassOf(size);
+        if (cls < 0 || alignment > kHeader) return AllocateLarge(size, alignment);
+        std::lock_guard lock(mutex_);
+        void* block = free_[cls];
+        if (block) free_[cls] = *static_cast<void**>(block);
+        else block = std::malloc(size_t{kHeader} + (size_t{kSmallest} << cls));
+        if (!block) return nullptr;
+        return Stamp(block, cls, kHeader);
+    }
+
+    static void Free(void* p) {
+        if (!p) return;
+        const Header h = HeaderOf(p);  // a copy: the free-list link overwrites it
+        if (h.magic != kMagic) {
+            // Taken before this allocator was in place: Bullet's default layout.
+            std::free(static_cast<void**>(p)[-1]);
+            return;
+        }
+        if (h.cls < 0) {
+            std::free(h.base);
+            return;
+        }
+        std::lock_guard lock(mutex_);
+        *static_cast<void**>(h.base) = free_[h.cls];
+        free_[h.cls] = h.base;
+    }
+
+    static void Install() {
+        static const bool installed = [] {
+            btAlignedAllocSetCustomAligned(&Allocate, &Free);
+            return true;
+        }();
+        (void)installed;
+    }
+
+private:
+    struct Header {
+        void* base;
+        std::int32_t cls;
+        std::uint32_t magic;
+    };
+    static constexpr int kHeader = 16;  // also the alignment a block has (malloc's)
+    static constexpr size_t kSmallest = 32;
+    static constexpr int kClasses = 12;  // 32 bytes .. 64 KiB
+    static constexpr std::uint32_t kMagic = 0xB17EB10Cu;  // never the high half of a user-space pointer
+    static_assert(sizeof(Header) == kHeader);
+
+    static int ClassOf(size_t size) {
+        int cls = 0;
+        while ((kSmallest << cls) < size) {
+            if (++cls == kClasses) return -1;
+        }
+        return cls;
+    }
+    static Header& HeaderOf(void* p) { return *reinterpret_cast<Header*>(static_cast<char*>(p) - kHeader); }
+    static void* Stamp(void* base, int cls, size_t offset) {
+        void* p = static_cast<char*>(base) + offset;
+        HeaderOf(p) = Header{base, cls, kMagic};
+        return p;
+    }
+    static void* AllocateLarge(size_t size, int alignment) {
+        const size_t align = static_cast<size_t>(std::max(alignment, kHeader));
+        void* base = std::malloc(size + align + kHeader);
+        if (!base) return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(base) + kHeader;
+        const size_t offset = ((start + align - 1) & ~(std::uintptr_t{align} - 1)) - reinterpret_cast<std::uintptr_t>(base);
+        return Stamp(base, -1, offset);
+    }
+
+    static inline std::mutex mutex_;
+    static inline void* free_[kClasses] = {};
+};
+
+// Constructed ahead of every Bullet object of the world, so they all use BulletMemory.
+struct BulletMemoryInstalled {
+    BulletMemoryInstalled() { BulletMemory::Install(); }
+};
 }  // namespace
+
+// Bullet's world, able to take a body out of its lists and put it back while the body keeps its
+// broadphase entry: removing and adding a body makes and frees that entry (heap memory) each time.
+// Taking out and putting back reorder the lists exactly as removing and adding do.
+class World : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void TakeOut(btRigidBody* body) {
+        m_nonStaticRigidBodies.remove(body);
+        const int i = body->getWorldArrayIndex();
+        const int n = m_collisionObjects.size();
+        if (i >= 0 && i < n) {
+            m_collisionObjects.swap(i, n - 1);
+            m_collisionObjects.pop_back();
+            if (i < n - 1) m_collisionObjects[i]->setWorldArrayIndex(i);
+        }
+        body->setWorldArrayIndex(-1);
+    }
+
+    void PutBack(btRigidBody* body) {
+        if (!body->isStaticObject()) m_nonStaticRigidBodies.push_back(body);
+        body->setWorldArrayIndex(m_collisionObjects.size());
+        m_collisionObjects.push_back(body);
+    }
+};
 
 struct PhysicsWorld::Impl {
     struct Entry {
@@ -29,7 +144,8 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btBoxShape> box;
         std::unique_ptr<btCompoundShape> shape;
         std::unique_ptr<btRigidBody> bt;
-        bool inWorld = false;
+        bool added = false;    // Bullet holds the body's broadphase entry
+        bool inWorld = false;  // it takes part in the simulation (shown)
         bool dynamicInWorld = false;
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
@@ -44,17 +160,29 @@ struct PhysicsWorld::Impl {
     };
 
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    BulletMemoryInstalled memory;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
     std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
     std::uint64_t seenEpoch = ~0ull;
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
+    StepTiming timing;
+
+    // The pairs that can touch at once are the two player cars' neighbours and the wrecks;
+    // Bullet's default pools (4096 of each, about 4 MB) are far beyond that. Past the pool
+    // Bullet falls back to the heap, so a rare pile-up still works.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
 
     explicit Impl(Engine& e) : engine(e) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -70,7 +198,7 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (Entry& e : entries)
-            if (e.bt && e.inWorld) world.removeRigidBody(e.bt.get());
+            if (e.bt && e.added) world.removeRigidBody(e.bt.get());
     }
 
     bool IsDynamic(const Entry& e) const { return e.body && !e.body->isKinematic(); }
@@ -99,17 +227,61 @@ struct PhysicsWorld::Impl {
         b.updateInertiaTensor();
     }
 
+    static int FilterGroup(bool dynamic) {
+        return dynamic ? int(btBroadphaseProxy::DefaultFilter) : int(btBroadphaseProxy::StaticFilter);
+    }
+    static int FilterMask(bool dynamic) {
+        return dynamic ? int(btBroadphaseProxy::AllFilter)
+                       : int(btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    }
+
+    // Brings a body into the simulation: back into Bullet's lists, with its filter, finding its
+    // overlaps at once, as a body newly added would be (the lists keep their capacity, so
+    // this allocates nothing).
     void AddToWorld(Entry& e) {
         ConfigureBody(e);
-        world.addRigidBody(e.bt.get());
+        world.PutBack(e.bt.get());
+        Rejoin(e);
         if (IsDynamic(e)) e.bt->setGravity(e.body->useGravity ? world.getGravity() : btVector3(0, 0, 0));
         if (!e.inWorld) live.push_back(static_cast<int>(&e - entries.data()));
         e.inWorld = true;
         e.dynamicInWorld = IsDynamic(e);
     }
 
+    // Drops every pair of the body, so that whatever it touches next is a new pair.
+    void DropPairs(Entry& e) {
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(e.bt->getBroadphaseHandle(),
+                                                                                   &dispatcher);
+    }
+
+    // The body takes part again with the filter of what it is now, and finds its overlaps at
+    // once, as a body newly added would. A fresh id keeps Bullet's pair order (lower id
+    // first) that of a body newly added.
+    void Rejoin(Entry& e) {
+        btBroadphaseProxy* proxy = e.bt->getBroadphaseHandle();
+        DropPairs(e);
+        proxy->m_uniqueId = ++broadphase.m_gid;
+        const bool dynamic = IsDynamic(e);
+        proxy->m_collisionFilterGroup = FilterGroup(dynamic);
+        proxy->m_collisionFilterMask = FilterMask(dynamic);
+        if (e.bt->isStaticObject()) e.bt->forceActivationState(ISLAND_SLEEPING);
+        // Bullet looks for overlaps when a bound leaves its tree node: move the bound away
+        // and back, so it is searched at its place now.
+        btVector3 lo, hi;
+        e.bt->getCollisionShape()->getAabb(e.bt->getWorldTransform(), lo, hi);
+        const btVector3 away(0, 1e6f, 0);
+        broadphase.setAabb(proxy, lo + away, hi + away, &dispatcher);
+        world.updateSingleAabb(e.bt.get());
+    }
+
+    // Takes a body out of the simulation. Its broadphase entry stays, switched off (no pairs,
+    // a filter that matches nothing), so that showing it again allocates nothing.
     void RemoveFromWorld(Entry& e, int slot) {
-        world.removeRigidBody(e.bt.get());
+        btBroadphaseProxy* proxy = e.bt->getBroadphaseHandle();
+        DropPairs(e);
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        world.TakeOut(e.bt.get());
         e.inWorld = false;
         std::erase(live, slot);
         // The pair ends: touching again later is a new collision.
@@ -118,9 +290,26 @@ struct PhysicsWorld::Impl {
         });
     }
 
+    // Changes what a body in the simulation is (dynamic, kinematic, static) in place.
+    // Bullet keeps static bodies out of its list of moving ones, so the body leaves the lists
+    // and comes back, as it would on being removed and added.
+    void Reconfigure(Entry& e) {
+        if (!e.inWorld) return;  // configured when it enters the simulation
+        world.TakeOut(e.bt.get());
+        AddToWorld(e);
+    }
+
+    // The collider's centre sits at the body's origin in Bullet: the box is offset from the object.
+    btTransform ObjectToBody(const Entry& e, const btTransform& object) const {
+        return object;
+    }
+    btTransform BodyToObject(const Entry& e, const btTransform& body) const {
+        return body;
+    }
+
     void PushPose(Entry& e) {
         const Transform& t = e.object->transform();
-        btTransform tr(ToBt(t.rotation()), ToBt(t.position()));
+        const btTransform tr = ObjectToBody(e, btTransform(ToBt(t.rotation()), ToBt(t.position())));
         e.bt->setWorldTransform(tr);
         e.bt->setInterpolationWorldTransform(tr);
         if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());
@@ -192,7 +381,7 @@ struct PhysicsWorld::Impl {
         for (int slot : live) {
             Entry& e = entries[static_cast<size_t>(slot)];
             if (!e.collider || !e.inWorld || !IsDynamic(e)) continue;
-            const btTransform& tr = e.bt->getWorldTransform();
+            const btTransform tr = BodyToObject(e, e.bt->getWorldTransform());
             Transform& t = e.object->transform();
             t.SetPosition(ToGlm(tr.getOrigin()));
             t.SetRotation(ToGlm(tr.getRotation()));
@@ -211,6 +400,8 @@ struct PhysicsWorld::Impl {
             for (int p = 0; p < pm->getNumContacts() && touching < 4; ++p) {
                 const btManifoldPoint& mp = pm->getContactPoint(p);
                 if (mp.getDistance() > kTouchDistance) continue;
+                // The point on the body Bullet lists first (the one that joined first), with
+                // its outward normal: where a falling box meets the ground, on the ground.
                 pts[static_cast<size_t>(touching++)] =
                     ContactPoint{ToGlm(mp.getPositionWorldOnB()), ToGlm(mp.m_normalWorldOnB)};
             }
@@ -265,29 +456,18 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt
 
 void PhysicsWorld::Step(float dt) {
     impl_->Sync();
+    const auto start = std::chrono::steady_clock::now();
     impl_->world.stepSimulation(dt, 1, dt);
+    impl_->timing.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++impl_->timing.steps;
     impl_->PullPoses();
     impl_->CollectStartedPairs();
     impl_->SendEvents();
 }
 
-void PhysicsWorld::SimulateOnly(float dt, float advanceZ) {
-    for (int slot : impl_->live) {
-        Impl::Entry& e = impl_->entries[static_cast<size_t>(slot)];
-        if (!e.body) continue;
-        if (impl_->IsDynamic(e)) {
-            e.bt->activate(true);  // as a pose written by code keeps it awake
-        } else if (advanceZ != 0.0f) {
-            btTransform tr = e.bt->getWorldTransform();
-            tr.getOrigin().setZ(tr.getOrigin().z() + advanceZ);
-            e.bt->setWorldTransform(tr);
-            e.bt->setInterpolationWorldTransform(tr);
-        }
-    }
-    impl_->world.stepSimulation(dt, 1, dt);
-}
+const PhysicsWorld::StepTiming& PhysicsWorld::stepTiming() const { return impl_->timing; }
 
-size_t PhysicsWorld::bodiesInWorld() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
+size_t PhysicsWorld::bodiesInWorld() const { return impl_->live.size(); }
 
 void PhysicsWorld::AddCollider(BoxCollider& c) {
     int slot;
@@ -310,6 +490,11 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     info.m_restitution = 0.1f;
     e.bt = std::make_unique<btRigidBody>(info);
     e.bt->setUserIndex(slot);
+    // Bullet gets the body's broadphase entry now, while the scene is built, and the body waits
+    // out of the simulation until its object is shown.
+    impl_->world.addRigidBody(e.bt.get(), 0, 0);
+    impl_->world.TakeOut(e.bt.get());
+    e.added = true;
     c.slot_ = slot;
     impl_->seenEpoch = ~0ull;  // a new entry: the next step looks at every entry
 }
@@ -318,6 +503,7 @@ void PhysicsWorld::RemoveCollider(BoxCollider& c) {
     if (c.slot_ < 0) return;
     Impl::Entry& e = impl_->entries[static_cast<size_t>(c.slot_)];
     if (e.inWorld) impl_->RemoveFromWorld(e, c.slot_);
+    if (e.added) impl_->world.removeRigidBody(e.bt.get());
     if (e.body) e.body->slot_ = -1;
     e = Impl::Entry{};
     impl_->freeSlots.push_back(c.slot_);
@@ -330,10 +516,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         Impl::Entry& e = impl_->entries[static_cast<size_t>(c->slot_)];
         e.body = &rb;
         rb.slot_ = c->slot_;
-        if (e.inWorld) {
-            impl_->world.removeRigidBody(e.bt.get());
-            impl_->AddToWorld(e);
-        }
+        impl_->Reconfigure(e);
     }
 }
 
@@ -341,10 +524,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.slot_ >= 0) {
         Impl::Entry& e = impl_->entries[static_cast<size_t>(rb.slot_)];
         e.body = nullptr;
-        if (e.inWorld) {
-            impl_->world.removeRigidBody(e.bt.get());
-            impl_->AddToWorld(e);
-        }
+        impl_->Reconfigure(e);
     }
     rb.slot_ = -1;
     rb.world_ = nullptr;
@@ -353,10 +533,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::SetKinematic(Rigidbody& rb, bool) {
     if (rb.slot_ < 0) return;
     Impl::Entry& e = impl_->entries[static_cast<size_t>(rb.slot_)];
-    if (!e.inWorld) return;  // configured when it enters the world
     if (e.dynamicInWorld == impl_->IsDynamic(e)) return;
-    impl_->world.removeRigidBody(e.bt.get());
-    impl_->AddToWorld(e);
+    impl_->Reconfigure(e);
 }
 
 glm::vec3 PhysicsWorld::Velocity(const Rigidbody& rb) const {
