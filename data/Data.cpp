@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "pools/FishObject.h"
+#include "run/GameRules.h"
 #include "run/MainCamera.h"
 #include "services/Sound_Control.h"
 
@@ -12,8 +13,20 @@ void Data::Start() {
         if (MusicOn == 1 && Sound_Control && Sound_Control->Music_Audio) Sound_Control->Music_Audio->Play();
         MainCamera->ViewSetting();
         FishObject->RunningCar_Array_Set();
-        MainCamera->Load_First_Set(89, false);  // the championship road cruises behind the menus
+        MainCamera->Load_First_Set(rules::kChampionshipLevel, false);  // the championship road cruises behind the menus
     } catch (...) {
         engine::Engine::Current().Quit();
     }
 }
+
+// Saving and loading are wired to the preference store with the game loop.
+void Data::OnApplicationPause(bool) {}
+void Data::OnApplicationQuit() {}
+void Data::JsonStrToData(const std::string&) {}
+void Data::DataCommand() {}
+std::string Data::DataSave() { return {}; }
+void Data::DataSaveCheckAndCommand() {}
+void Data::GooglePlayGameSet() {}
+void Data::DataLoad() {}
+Data::JsonDataClass Data::DataToJsonObject() const { return {AD_ViewRemove, fishLevel, ChampionCar_Distance}; }
+void Data::CreateDirPath(const std::string&) {}

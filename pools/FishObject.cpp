@@ -5,7 +5,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
+#include "run/FreeSlotProbe.h"
 #include "run/GameCar.h"
+#include "run/GameRules.h"
 #include "run/MainCamera.h"
 #include "run/TextFormat.h"
 
@@ -13,7 +15,7 @@
 #include <array>
 
 namespace {
-constexpr int kTrafficModelEnd = 88;  // levels 0 to 87 supply traffic; 88 never does
+constexpr int kTrafficModelEnd = rules::kLastLevel;  // the last level's model never drives as traffic
 // Models that never drive as traffic.
 constexpr std::array<int, 12> kNotTraffic{27, 43, 47, 71, 74, 75, 76, 79, 80, 81, 82, 83};
 constexpr int kTrafficSlots = kTrafficModelEnd - static_cast<int>(kNotTraffic.size());
@@ -63,14 +65,8 @@ void FishObject::RunningCar_Reset() {
 GameCar* FishObject::RunningCar_Get(int index, bool Car_00) {
     const int count = static_cast<int>(RunningCar_Array.size());
     if (count == 0) return nullptr;
-    index = std::clamp(index, 0, count - 1);
-    // First free slot from the drawn one; the traffic rules leave most slots free, and a
-    // full table takes the drawn slot again rather than searching forever.
-    for (int probes = 0; probes < count && RunningCar_Active_Array[static_cast<size_t>(index)]; ++probes) {
-        ++index;
-        if (index >= count) index = 0;
-    }
-    const auto slot = static_cast<size_t>(index);
+    const auto taken = [this](int i) { return RunningCar_Active_Array[static_cast<size_t>(i)]; };
+    const auto slot = static_cast<size_t>(freeslot::Probe(std::clamp(index, 0, count - 1), count, taken));
     RunningCar_Active_Array[slot] = true;
     RunningCar_00_Check_Array[slot] = Car_00;
     GameCar* car = RunningCar_Array[slot];

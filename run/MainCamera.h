@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
+#include "run/GameRules.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -105,7 +106,7 @@ public:
     float GameCarSpeed_01 = 0.0f;
     float GameCarSpeed_Now_00 = 0.0f;  // kept in step with the stream speeds; read by nothing
     float GameCarSpeed_Now_01 = 0.0f;
-    std::vector<int> CarSpeed_List;  // one rating per level's car; 89 zeros until the scene fills it
+    std::vector<int> CarSpeed_List;  // one rating per level's car; zeros until the scene fills it
 
     // ---- camera ----------------------------------------------------------------------------------
     engine::Camera* mainCamera = nullptr;

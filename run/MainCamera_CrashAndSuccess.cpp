@@ -46,14 +46,14 @@ void MainCamera::GameCarCrash_Set(glm::vec3 crashPosition, bool _GameCar_Left_Ch
         Explosion_Particle_System->Play();
     }
 
-    Invoke("GameEnd_Set", kCrashEndDelay);
+    Invoke<&MainCamera::GameEnd_Set>(kCrashEndDelay);
 }
 
 void MainCamera::Success_Set() {
     GameCarSuccess_Bool = true;
     RunningCar_Create_Ing_Set(false, true);
     Success_Particle_Set(true);
-    Invoke("GameEnd_Set", kSuccessEndDelay);
+    Invoke<&MainCamera::GameEnd_Set>(kSuccessEndDelay);
 }
 
 void MainCamera::Success_Particle_Set(bool onValue) {

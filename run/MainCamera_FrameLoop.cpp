@@ -20,14 +20,14 @@ constexpr int kMaxTouchesRead = 5;
 }
 
 MainCamera::MainCamera()
-    : CarSpeed_List(89, 0),
+    : CarSpeed_List(rules::kLevelCount, 0),
       gameRandom(engine::Engine::HasCurrent() ? engine::Engine::Current().NextSeed() : 1u) {}
 
 std::span<const engine::Operation> MainCamera::Operations() const {
     static constexpr std::array ops{
-        engine::Op<&MainCamera::GameEnd_Set>("GameEnd_Set"),
-        engine::Op<&MainCamera::GameStartPanel_OnClick>("GameStartPanel_OnClick"),
-        engine::Op<&MainCamera::ViewSetting>("ViewSetting"),
+        QM_OP(MainCamera, GameEnd_Set),
+        QM_OP(MainCamera, GameStartPanel_OnClick),
+        QM_OP(MainCamera, ViewSetting),
     };
     return ops;
 }

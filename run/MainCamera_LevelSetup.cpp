@@ -12,7 +12,6 @@
 #include "services/Sound_Control.h"
 
 namespace {
-constexpr int kFirstChampionshipLevel = 89;
 constexpr float kStartZ = 1000.0f;
 constexpr float kCarHeight = 0.6f;
 
@@ -30,7 +29,7 @@ void MainCamera::Load_First_Set(int _gameLevel, bool _reGame_Check) {
     if (GameCarCoin_Object) GameCarCoin_Object->SetActive_False();
 
     game_Level = _gameLevel;
-    championShip_Check = game_Level >= kFirstChampionshipLevel;
+    championShip_Check = game_Level >= rules::kChampionshipLevel;
     if (DistancePersent_Image) DistancePersent_Image->gameObject().SetActive(!championShip_Check);
     reGame_Check = _reGame_Check;
     Show(ArrowObject, false);
@@ -92,7 +91,7 @@ glm::vec3 MainCamera::PlaceStartCar(GameCar& car, float x) {
 }
 
 void MainCamera::LevelTitle_Set(int _gameLevel) {
-    if (_gameLevel > 88) {
+    if (_gameLevel > rules::kLastLevel) {
         Show(LevelTitle_Object, false);
         Show(ChampionshipTitle_Object, true);
         return;
@@ -110,6 +109,6 @@ void MainCamera::LevelTitle_Set(int _gameLevel) {
 void MainCamera::BlockMaterialColor_Set() {
     if (!BlockMaterial || Block_MaterialColor_List.empty()) return;
     const int count = static_cast<int>(Block_MaterialColor_List.size());
-    const int index = game_Level < kFirstChampionshipLevel ? game_Level % count : gameRandom.Next(0, count);
+    const int index = game_Level < rules::kChampionshipLevel ? game_Level % count : gameRandom.Next(0, count);
     BlockMaterial->color = Block_MaterialColor_List[static_cast<size_t>(index)];
 }

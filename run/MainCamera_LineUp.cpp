@@ -12,11 +12,8 @@
 #include <limits>
 
 namespace {
-constexpr int kLastLevel = 88;
-constexpr int kModelCount = 89;
-
-// Goal distance of each level 0 to 88. The short levels are part of the ladder.
-constexpr std::array<int, kModelCount> kGoalDistance{
+// Goal distance of each level. The short levels are part of the ladder.
+constexpr std::array<int, rules::kLevelCount> kGoalDistance{
     1200, 1500, 1550, 1600, 1650, 1700, 1750, 1800, 1500, 1900,  // 0-9
     1950, 2000, 2030, 1700, 1800, 2120, 2150, 2180, 2210, 2000,  // 10-19
     2100, 2300, 2330, 2360, 2390, 2200, 1500, 2480, 2510, 2540,  // 20-29
@@ -35,23 +32,23 @@ int RatingOf(const std::vector<int>& ratings, int level) {
 
 void SetGauge(engine::Image* progress, engine::Text* text, int rating) {
     if (progress) progress->fillAmount = static_cast<float>(rating) * 0.0142857f * 0.615f + 0.185f;
-    runtext::SetF1(text, static_cast<float>(rating - 35) * 4.571459f + 60.0f);
+    runtext::SetF1(text, static_cast<float>(rating - rules::kMinSpeedRating) * 4.571459f + 60.0f);
 }
 }  // namespace
 
 int MainCamera::Goal_Target_Z_Distance_Get() const {
-    if (game_Level < 0 || game_Level > kLastLevel) return std::numeric_limits<int>::max();
+    if (game_Level < 0 || game_Level > rules::kLastLevel) return std::numeric_limits<int>::max();
     return kGoalDistance[static_cast<size_t>(game_Level)];
 }
 
 int MainCamera::RandomGameCar_Level_Get(bool main) {
-    if (game_Level <= kLastLevel) {
+    if (game_Level <= rules::kLastLevel) {
         if (main) return game_Level;
         return game_Level == 0 ? 0 : game_Level - 1;
     }
     // Championship: never one of the two models just driven.
     do {
-        RandomGameCar_TempLevel = gameRandom.Next(0, kModelCount);
+        RandomGameCar_TempLevel = gameRandom.Next(0, rules::kLevelCount);
     } while (RandomGameCar_TempLevel == drivingCar_Level || RandomGameCar_TempLevel == drivingCar_Level_Sub);
     return RandomGameCar_TempLevel;
 }
@@ -92,5 +89,5 @@ void MainCamera::ReplaceCar(GameCar& oldCar, GameCar& newCar) {
 }
 
 float MainCamera::gameCarSpeedGet(int carLevel) const {
-    return static_cast<float>(RatingOf(CarSpeed_List, carLevel) - 35) * -0.8f + 35.0f;
+    return static_cast<float>(RatingOf(CarSpeed_List, carLevel) - rules::kMinSpeedRating) * -0.8f + 35.0f;
 }

@@ -3,6 +3,7 @@
 #include "run/MainCamera.h"
 
 #include "engine/core/GameObject.h"
+#include "run/FreeSlotProbe.h"
 
 void MainCamera::Insert_Load() {
     engine::GameObject*& slot = LoadActive_List[static_cast<size_t>(Load_Create_Index)];
@@ -36,13 +37,8 @@ engine::GameObject* MainCamera::LoadObject_Get(bool LineCheck) {
     const int size = static_cast<int>(pool.size());
     if (size == 0) return nullptr;
 
-    LoadIndex = gameRandom.Next(0, size);
-    // Probe for a free piece; the pools are sized so that one always exists, and a full
-    // pool takes the drawn piece again rather than searching forever.
-    for (int probes = 0; probes < size && pool[static_cast<size_t>(LoadIndex)]->activeSelf(); ++probes) {
-        ++LoadIndex;
-        if (LoadIndex >= size) LoadIndex = 0;
-    }
+    LoadIndex = freeslot::Probe(gameRandom.Next(0, size), size,
+                                [&pool](int i) { return pool[static_cast<size_t>(i)]->activeSelf(); });
 
     engine::GameObject* piece = pool[static_cast<size_t>(LoadIndex)];
     piece->SetActive(true);

@@ -3,6 +3,7 @@
 #include "data/Data.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "run/GameRules.h"
 
 #include <algorithm>
 #include <array>
@@ -27,25 +28,29 @@ void SwitchLoop(engine::AudioSource* source, bool switchOn, bool onValue) {
         StopIfPlaying(source);
 }
 
-// Skids pitch up with the car's speed rating: 35 and below give 0.5, 70 gives 1.2.
-float SkidPitch(float carSpeed) { return (std::max(carSpeed, 35.0f) - 35.0f) * 0.02f + 0.5f; }
+// Skids pitch up with the car's speed rating: the slowest rating and below give 0.5, the
+// fastest 1.2.
+float SkidPitch(float carSpeed) {
+    constexpr auto kSlowest = static_cast<float>(rules::kMinSpeedRating);
+    return (std::max(carSpeed, kSlowest) - kSlowest) * 0.02f + 0.5f;
+}
 }  // namespace
 
 std::span<const engine::Operation> Sound_Control::Operations() const {
     static constexpr std::array ops{
-        engine::Op<&Sound_Control::ButtonPushSound_Play>("ButtonPushSound_Play"),
-        engine::Op<&Sound_Control::ButtonSound_Play>("ButtonSound_Play"),
-        engine::Op<&Sound_Control::GetSomething_Play>("GetSomething_Play"),
-        engine::Op<&Sound_Control::AcceleratorSound_Play>("AcceleratorSound_Play"),
-        engine::Op<&Sound_Control::SpeedDownSound_Play>("SpeedDownSound_Play"),
-        engine::Op<&Sound_Control::ParkingSpaceSound_Play>("ParkingSpaceSound_Play"),
-        engine::Op<&Sound_Control::EggCreate_Play>("EggCreate_Play"),
-        engine::Op<&Sound_Control::CarCrashSound_Play>("CarCrashSound_Play"),
-        engine::Op<&Sound_Control::CarChirpSound_Play>("CarChirpSound_Play"),
-        engine::Op<&Sound_Control::CarSkidSound_00_Play>("CarSkidSound_00_Play"),
-        engine::Op<&Sound_Control::CarSkidSound_01_Play>("CarSkidSound_01_Play"),
-        engine::Op<&Sound_Control::DriveSound_Play>("DriveSound_Play"),
-        engine::Op<&Sound_Control::MusicSound_Play>("MusicSound_Play"),
+        QM_OP(Sound_Control, ButtonPushSound_Play),
+        QM_OP(Sound_Control, ButtonSound_Play),
+        QM_OP(Sound_Control, GetSomething_Play),
+        QM_OP(Sound_Control, AcceleratorSound_Play),
+        QM_OP(Sound_Control, SpeedDownSound_Play),
+        QM_OP(Sound_Control, ParkingSpaceSound_Play),
+        QM_OP(Sound_Control, EggCreate_Play),
+        QM_OP(Sound_Control, CarCrashSound_Play),
+        QM_OP(Sound_Control, CarChirpSound_Play),
+        QM_OP(Sound_Control, CarSkidSound_00_Play),
+        QM_OP(Sound_Control, CarSkidSound_01_Play),
+        QM_OP(Sound_Control, DriveSound_Play),
+        QM_OP(Sound_Control, MusicSound_Play),
     };
     return ops;
 }

@@ -11,11 +11,17 @@
 
 std::span<const engine::Operation> UI_Control::Operations() const {
     static constexpr std::array ops{
-        engine::Op<&UI_Control::CaremaSetPanel_Setting>("CaremaSetPanel_Setting"),
-        engine::Op<&UI_Control::CaremaSetByLevel>("CaremaSetByLevel"),
+        QM_OP(UI_Control, CaremaSetPanel_Setting),
+        QM_OP(UI_Control, CaremaSetByLevel),
     };
     return ops;
 }
+
+void UI_Control::Start() {}
+void UI_Control::IntroPanel_OnClick() {}
+void UI_Control::MainMenuDisppearBtn_Onclick() {}
+void UI_Control::MainMenuAppearBtn_Onclick() {}
+bool UI_Control::MenuActiveCheckAndClose() { return false; }
 
 void UI_Control::EscapeKeyDown() {
     // With no dialog to close yet, the back key does what the quit dialog would end in.

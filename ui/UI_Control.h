@@ -1,25 +1,58 @@
 #pragma once
-// The screen hub: the panels the run needs, the back key and the camera-size panel.
+// The screen hub: a reference to every menu, dialog and panel, the opening splash, the
+// main menu's fold and unfold, the back key, and the camera-size panel.
 #include "engine/core/Component.h"
 
+#include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
+
 #include <span>
+#include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
-}
+class Image;
+}  // namespace engine
 
+class AdMob;
 class Sound_Control;
+class FishObject;
 class MainCamera;
+class Game_Continue_Menu;
+class Game_Result_Menu;
+class Game_Start_Menu;
+class GetCoinPanel;
+class Boast_Menu;
 
 class UI_Control : public engine::Behaviour<UI_Control> {
 public:
+    ::AdMob* AdMob = nullptr;
     ::Sound_Control* Sound_Control = nullptr;
+    ::FishObject* FishObject = nullptr;
     ::MainCamera* MainCamera = nullptr;
+    engine::GameObject* IntroPanel = nullptr;      // tap-to-start splash
     engine::GameObject* GameStartPanel = nullptr;  // tap to drive; its tap starts the run
+    engine::GameObject* GameStartPanel_ExplainImage = nullptr;
+    ::Game_Continue_Menu* Game_Continue_Menu = nullptr;
+    ::Game_Result_Menu* Game_Result_Menu = nullptr;
+    ::Game_Start_Menu* Game_Start_Menu = nullptr;
+    GetCoinPanel* getCoinPanel = nullptr;
+    ::Boast_Menu* Boast_Menu = nullptr;
+    // Two alternating backgrounds of unlocked cars in the car lists.
+    std::vector<glm::u8vec4> BackImgColorList{{255, 214, 102, 255}, {140, 200, 255, 255}};
     engine::GameObject* CaremaSetPanel = nullptr;  // camera-size panel
+    int score_bic = 0;
+    engine::Image* MainMenuBtns = nullptr;          // the expanded main menu
+    engine::Button* MainMenuAppearBtn = nullptr;    // the one button while it is folded
 
     std::span<const engine::Operation> Operations() const override;
+    void Start() override;
 
+    void IntroPanel_OnClick();
+    void MainMenuDisppearBtn_Onclick();
+    void MainMenuAppearBtn_Onclick();
+    bool MenuActiveCheckAndClose();
     void EscapeKeyDown();
     void CaremaSetPanel_Setting();
     void CaremaSetByLevel(int level);

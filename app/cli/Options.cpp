@@ -1,7 +1,9 @@
 #include "app/cli/Options.h"
 
+#include "run/GameRules.h"
+
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 #include <string_view>
 
 namespace app {
@@ -16,13 +18,13 @@ bool ParseNumber(std::string_view s, T& out) {
     return ec == std::errc() && p == end;
 }
 
+// Only finite numbers: "nan" would slip through every range check after it.
 bool ParseFloat(std::string_view s, float& out) {
-    if (s.empty()) return false;
-    std::string copy(s);
-    char* end = nullptr;
-    out = std::strtof(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size();
+    return ParseNumber(s, out) && std::isfinite(out);
 }
+
+const std::string kLastLevel = std::to_string(rules::kLastLevel);
+const std::string kChampionship = std::to_string(rules::kChampionshipLevel);
 
 }  // namespace
 
@@ -31,7 +33,8 @@ std::string Usage() {
            "  --headless          run without a window, as fast as the machine allows\n"
            "  --frames N          stop after N frames (N >= 1)\n"
            "  --seed S            seed every random source (S >= 1), so runs repeat exactly\n"
-           "  --level L           set level L up (0-88, 89 = championship) and start it at once\n"
+           "  --level L           set level L up (0-" + kLastLevel + ", " + kChampionship +
+           " = championship) and start it at once\n"
            "  --tap F:X           touch the screen at x = X pixels in frame F (repeatable)\n"
            "  --size WxH          screen size in pixels (default 540x960)\n"
            "  --dpi D             screen density (default 160)\n"
@@ -81,8 +84,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.seed = s;
         } else if (arg == "--level") {
             int l = 0;
-            if (!value(v) || !ParseNumber(v, l) || l < 0 || l > 89)
-                return fail("--level needs a level from 0 to 88, or 89 for the championship");
+            if (!value(v) || !ParseNumber(v, l) || l < 0 || l > rules::kChampionshipLevel)
+                return fail("--level needs a level from 0 to " + kLastLevel + ", or " + kChampionship +
+                            " for the championship");
             o.level = l;
         } else if (arg == "--tap") {
             std::int64_t f = 0;

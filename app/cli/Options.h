@@ -22,6 +22,7 @@ struct Options {
     std::optional<std::string> trace;    // file, or "-" for standard output
     std::optional<std::string> screenshot;
     bool mute = false;
+    std::optional<std::string> dataDir;  // the app's own folder instead of the user's data home
     bool stats = false;                  // print frame rate, start-up time and memory at exit
     bool help = false;
 };

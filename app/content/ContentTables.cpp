@@ -165,7 +165,7 @@ CarModel ParseCar(const Node& n) {
     car.wheelRadius = n["wheelRadius"].asFloat(0.2f, 0.7f);
     car.bodyColor = n["bodyColor"].asColor();
     car.cabinColor = n["cabinColor"].asColor();
-    car.speedRating = n["speedRating"].asInt(kMinSpeedRating, kMaxSpeedRating);
+    car.speedRating = n["speedRating"].asInt(rules::kMinSpeedRating, rules::kMaxSpeedRating);
     car.coinValue = n["coinValue"].asInt(1, 1000000000);
     float total = car.overallHeight();
     if (total < 1.0f || total > 2.6f) {

@@ -1,5 +1,7 @@
 #pragma once
 // The game's data tables, read once at start-up from the JSON files in content/.
+#include "run/GameRules.h"
+
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -31,7 +33,7 @@ struct CarModel {
     float wheelRadius = 0.35f;
     glm::vec3 bodyColor{1.0f};
     glm::vec3 cabinColor{1.0f};
-    int speedRating = 35;
+    int speedRating = rules::kMinSpeedRating;
     int coinValue = 0;
 
     float groundClearance() const { return 0.55f * wheelRadius; }
@@ -90,8 +92,8 @@ struct BuildSettings {
 };
 
 struct ContentTables {
-    std::vector<CarModel> cars;   // index = level 0..88
-    std::vector<int> coinValues;  // cars' coin values plus the championship's, index = level 0..89
+    std::vector<CarModel> cars;   // index = level
+    std::vector<int> coinValues;  // cars' coin values plus the championship's, index = level
     std::vector<RoadPieceDesc> linePieces;
     std::vector<RoadPieceDesc> crossPieces;
     float pieceLength = 31.5f;
@@ -110,11 +112,8 @@ ContentTables LoadContent(const std::string& contentDir);
 std::string DefaultContentDir();
 
 // Limits the tables are checked against.
-inline constexpr int kMinCars = 89;
+inline constexpr int kMinCars = rules::kLevelCount;
 inline constexpr int kMinLinePieces = 10;
 inline constexpr int kMinCrossPieces = 3;
-inline constexpr int kMinSpeedRating = 35;
-inline constexpr int kMaxSpeedRating = 70;
-inline constexpr float kLaneWidth = 5.1f;
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/scene/SceneAssets.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -19,6 +20,11 @@ class Sound_Control;
 class Data;
 class UI_Control;
 class Game_Continue_Menu;
+class Game_Result_Menu;
+class Game_Start_Menu;
+class GetCoinPanel;
+class Boast_Menu;
+class AdMob;
 
 namespace app {
 
@@ -29,6 +35,14 @@ struct GameScene {
     Data* data = nullptr;
     UI_Control* ui = nullptr;
     Game_Continue_Menu* continueMenu = nullptr;
+    Game_Result_Menu* resultMenu = nullptr;
+    Game_Start_Menu* startMenu = nullptr;
+    GetCoinPanel* coinPanel = nullptr;
+    Boast_Menu* boastMenu = nullptr;
+    AdMob* adMob = nullptr;
+    // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
+    // trace lists the shown ones by name.
+    std::vector<engine::GameObject*> screens;
     engine::Camera* camera = nullptr;
     engine::Camera* uiCamera = nullptr;
     engine::Canvas* canvas = nullptr;

@@ -11,7 +11,7 @@ public:
     engine::GameObject* panel = nullptr;  // this object when unset
     void SetActive_False() { (panel ? *panel : gameObject()).SetActive(false); }
     std::span<const engine::Operation> Operations() const override {
-        static const engine::Operation ops[] = {engine::Op<&PanelHider::SetActive_False>("SetActive_False")};
+        static const engine::Operation ops[] = {QM_OP(PanelHider, SetActive_False)};
         return ops;
     }
 };

@@ -3,6 +3,7 @@
 #include "data/Data.h"
 #include "engine/core/Engine.h"
 #include "pools/FishObject.h"
+#include "run/GameRules.h"
 #include "run/MainCamera.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/UI_Control.h"
@@ -63,7 +64,7 @@ void GameSession::OnRunEnded() {
     }
     // The next run: the next level after a success, the same level after a crash. Until the
     // result screens exist, a player who started a level plays on this way too.
-    if (bot_ || runLimit_ || options_.level) StartLevel(s.success ? std::min(s.level + 1, 89) : s.level);
+    if (bot_ || runLimit_ || options_.level) StartLevel(s.success ? std::min(s.level + 1, rules::kChampionshipLevel) : s.level);
 }
 
 bool GameSession::Frame() {

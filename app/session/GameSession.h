@@ -43,7 +43,6 @@ public:
     void StartLevel(int level);
 
     const std::vector<RunSummary>& summaries() const { return summaries_; }
-    bool finished() const { return finished_; }
 
     // Called with the path after the last frame, in a window, to write the screenshot.
     std::function<void(const std::string&)> screenshotWriter;

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -26,9 +28,8 @@ public:
     bool isActiveAndEnabled() const;
 
     virtual void Start() {}
-    // The base steps note that they were not overridden, so the frame loop stops calling them.
-    virtual void Update() { hasUpdate_ = false; }
-    virtual void LateUpdate() { hasLateUpdate_ = false; }
+    virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
@@ -39,6 +40,13 @@ public:
     // Runs the named operation after `seconds`. Throws std::invalid_argument for a name
     // the component does not offer.
     void Invoke(std::string_view operation, float seconds);
+    // Invoke<&MainCamera::GameEnd_Set>(seconds): the same by member, so that a misspelt name
+    // does not compile. Throws std::invalid_argument, naming the member, when the member is
+    // not in this component's table.
+    template <auto M>
+    void Invoke(float seconds) {
+        Schedule(FindOperation<M>(Operations()), detail::MemberName<M>(), seconds);
+    }
     // Drops every pending delayed call of this component.
     void CancelInvoke();
     bool IsInvoking() const;
@@ -48,29 +56,48 @@ public:
 
     bool enabled = true;
 
+    // The class name, for error messages.
+    std::string typeName() const;
+
 protected:
     // Engine-side registration hooks (physics bodies, particles, audio, cameras...).
     virtual void OnAttached(Engine&) {}
     virtual void OnDetached(Engine&) {}
 
+    // Which per-frame steps the class overrides; only those enter the engine's step lists.
+    struct Steps {
+        bool update = true;
+        bool lateUpdate = true;
+    };
+    virtual Steps OverriddenSteps() const { return {}; }
+
 private:
     friend class GameObject;
     friend class Engine;
+    void Schedule(const Operation* op, std::string_view name, float seconds);
     GameObject* owner_ = nullptr;
     bool started_ = false;
     bool destroyed_ = false;
-    bool hasUpdate_ = true;
+    bool hasUpdate_ = true;  // both set from OverriddenSteps() when attached
     bool hasLateUpdate_ = true;
     bool startQueued_ = false;  // waiting in the engine's start queue
 };
 
-// CRTP helper that supplies Clone() through the copy constructor.
+// CRTP helper that supplies Clone() through the copy constructor, and tells the engine
+// which steps Derived overrides: a step Derived (or a base below Component) declares
+// has a member type of that class rather than of Component.
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
 public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    Component::Steps OverriddenSteps() const override {
+        return {!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>,
+                !std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>};
     }
 };
 

@@ -7,8 +7,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/EventSystem.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -22,100 +20,6 @@ std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Component and GameObject pieces that need the engine.
-
-Transform& Component::transform() const { return owner_->transform(); }
-
-bool Component::isActiveAndEnabled() const { return enabled && owner_ && owner_->activeInHierarchy(); }
-
-void Component::Invoke(std::string_view operation, float seconds) {
-    const Operation* op = FindOperation(Operations(), operation);
-    if (!op) throw std::invalid_argument("no operation named '" + std::string(operation) + "' on this component");
-    owner_->engine().ScheduleInvoke(*this, *op, seconds);
-}
-
-void Component::CancelInvoke() { owner_->engine().CancelInvokes(*this); }
-
-bool Component::IsInvoking() const { return owner_->engine().HasInvokes(*this); }
-
-GameObject::GameObject(Engine& engine, std::string n, bool asset)
-    : name(std::move(n)), engine_(&engine), transform_(*this), asset_(asset) {}
-
-GameObject::~GameObject() = default;
-
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
-void GameObject::SetActive(bool active) {
-    if (active_ == active) return;
-    active_ = active;
-    if (asset_) return;
-    ++engine_->activationEpoch_;
-    if (active) engine_->QueueStarts(*this);
-}
-
-void GameObject::SetParent(GameObject* parent) {
-    if (parent_ == parent) return;
-    if (parent_) std::erase(parent_->children_, this);
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
-    ++transform_.version_;
-    ++engine_->activationEpoch_;
-    // Moved out from under a hidden parent: what never started may start now.
-    if (!asset_ && activeInHierarchy()) engine_->QueueStarts(*this);
-}
-
-void GameObject::Attach(std::unique_ptr<Component> c) {
-    c->owner_ = this;
-    Component& ref = *c;
-    components_.push_back(std::move(c));
-    if (!asset_) engine_->Register(ref);
-}
-
-Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
-    return p ? &p->transform() : nullptr;
-}
-
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
-    if (const Transform* p = parent()) return p->localToWorld() * m;
-    return m;
-}
-
-glm::vec3 Transform::position() const {
-    if (const Transform* p = parent()) return glm::vec3(p->localToWorld() * glm::vec4(localPosition_, 1.0f));
-    return localPosition_;
-}
-
-glm::quat Transform::rotation() const {
-    if (const Transform* p = parent()) return p->rotation() * localRotation_;
-    return localRotation_;
-}
-
-void Transform::SetPosition(const glm::vec3& world) {
-    if (const Transform* p = parent())
-        localPosition_ = glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.0f));
-    else
-        localPosition_ = world;
-    ++version_;
-}
-
-void Transform::SetRotation(const glm::quat& world) {
-    if (const Transform* p = parent())
-        localRotation_ = glm::inverse(p->rotation()) * world;
-    else
-        localRotation_ = world;
-    ++version_;
-}
-
-// ---------------------------------------------------------------------------------------------
 
 Engine::Engine(const EngineConfig& config)
     : screenWidth_(config.screenWidth),
@@ -198,6 +102,9 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 }
 
 void Engine::Register(Component& c) {
+    const Component::Steps steps = c.OverriddenSteps();
+    c.hasUpdate_ = steps.update;
+    c.hasLateUpdate_ = steps.lateUpdate;
     components_.push_back(&c);
     stepListsDirty_ = true;
     QueueStart(c);
@@ -374,17 +281,14 @@ void Engine::RunPendingStarts() {
     std::erase_if(toStart_, [](Component* c) { return !c || c->started_; });
 }
 
-template <void (Component::*Step)(), bool Component::*Has>
+template <void (Component::*Step)()>
 void Engine::RunStepList(std::vector<Component*>& list) {
     if (stepListsDirty_) RebuildStepLists();
     // Components added during the step wait for the next frame (and their Start).
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) {
-            (c->*Step)();
-            if (!(c->*Has)) stepListsDirty_ = true;
-        }
+        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) (c->*Step)();
     }
 }
 
@@ -414,9 +318,9 @@ void Engine::Step() {
     }
     if (steps == 8) physicsAccumulator_ = 0.0;  // too far behind: drop the rest, do not spiral
 
-    RunStepList<&Component::Update, &Component::hasUpdate_>(updaters_);
+    RunStepList<&Component::Update>(updaters_);
     RunInvokes();
-    RunStepList<&Component::LateUpdate, &Component::hasLateUpdate_>(lateUpdaters_);
+    RunStepList<&Component::LateUpdate>(lateUpdaters_);
 
     for (ParticleSystem* p : particles_.items)
         if (p) p->Advance(deltaTime_);

@@ -160,7 +160,6 @@ private:
     void Unregister(Component& c);
     void RunInvokes();
     void CollectGarbage();
-    void DestroyNow(GameObject& object);
 
     struct PendingInvoke {
         Component* target;
@@ -175,13 +174,13 @@ private:
     std::vector<Component*> components_;  // scene components in creation order
     bool componentsDirty_ = false;
     // The components whose Update / LateUpdate is overridden, in creation order; rebuilt
-    // when components come or go, or turn out to have no such step.
+    // when components come or go.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     bool stepListsDirty_ = true;
     void RebuildStepLists();
-    // Runs one per-frame step over its list; a component found not to have it leaves the list.
-    template <void (Component::*Step)(), bool Component::*Has>
+    // Runs one per-frame step over its list.
+    template <void (Component::*Step)()>
     void RunStepList(std::vector<Component*>& list);
     void QueueStart(Component& c);
     void QueueStarts(GameObject& o);
@@ -227,11 +226,9 @@ private:
     Engine* previous_ = nullptr;
 };
 
-// Short forms for game code, in the spirit of the engine's static facades.
+// The smoothed frame time for game code that has no engine at hand.
 namespace Time {
-inline float deltaTime() { return Engine::Current().deltaTime(); }
 inline float smoothDeltaTime() { return Engine::Current().smoothDeltaTime(); }
-inline double time() { return Engine::Current().time(); }
 }  // namespace Time
 
 }  // namespace engine

@@ -37,7 +37,7 @@ public:
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
-    // Keeps the local pose (Unity's worldPositionStays = false).
+    // The local pose stays as it was, so the object moves with its new parent.
     void SetParent(GameObject* parent);
 
     template <class T, class... Args>
@@ -54,22 +54,6 @@ public:
             if (!c->destroyed_)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
-    }
-
-    // This object first, then its descendants depth first.
-    template <class T>
-    T* GetComponentInChildren() const {
-        if (T* t = GetComponent<T>()) return t;
-        for (GameObject* child : children_)
-            if (T* t = child->GetComponentInChildren<T>()) return t;
-        return nullptr;
-    }
-
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out) const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        for (GameObject* child : children_) child->GetComponentsInChildren(out);
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -1,5 +1,6 @@
 #pragma once
 // Operations a component offers by name, for delayed calls and button bindings.
+#include <source_location>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +12,7 @@ class Component;
 struct Operation {
     std::string_view name;
     void (*call)(Component& self, int arg);
+    const void* member;  // identifies the member function, for look-ups by member pointer
 };
 
 namespace detail {
@@ -31,16 +33,34 @@ struct MemberTraits<void (C::*)(bool)> {
     using Class = C;
     static void Call(void (C::*m)(bool), C& c, int a) { (c.*m)(a != 0); }
 };
+
+// One writable byte per member function: its address names the member. Writable, so that
+// a linker folding identical constants can never merge two of them.
+template <auto M>
+inline char memberTag = 0;
+
+// The member's name as the compiler spells the template argument ("&MainCamera::GameEnd_Set"
+// gives "GameEnd_Set"); only for error messages, as the spelling is the compiler's.
+template <auto M>
+constexpr std::string_view MemberName() {
+    std::string_view f = std::source_location::current().function_name();
+    const size_t amp = f.find('&');
+    if (amp == std::string_view::npos) return "?";
+    f.remove_prefix(amp + 1);
+    f = f.substr(0, f.find_first_of(";]"));
+    const size_t colons = f.rfind("::");
+    return colons == std::string_view::npos ? f : f.substr(colons + 2);
+}
 }  // namespace detail
 
-// Op<&MainCamera::GameEnd_Set>("GameEnd_Set"): an entry of a component's operation table.
+// An entry of a component's operation table; write it as QM_OP(MainCamera, GameEnd_Set).
 // Operations take no argument, an int or a bool (a button binding passes its argument).
 template <auto M>
 constexpr Operation Op(std::string_view name) {
     using Traits = detail::MemberTraits<decltype(M)>;
-    return Operation{name, [](Component& c, int arg) {
-                         Traits::Call(M, static_cast<typename Traits::Class&>(c), arg);
-                     }};
+    return Operation{name,
+                     [](Component& c, int arg) { Traits::Call(M, static_cast<typename Traits::Class&>(c), arg); },
+                     &detail::memberTag<M>};
 }
 
 // Finds an operation by name; nullptr when the table has none.
@@ -50,4 +70,15 @@ inline const Operation* FindOperation(std::span<const Operation> ops, std::strin
     return nullptr;
 }
 
+// Finds the operation of member function M; nullptr when the table has none.
+template <auto M>
+const Operation* FindOperation(std::span<const Operation> ops) {
+    for (const Operation& op : ops)
+        if (op.member == &detail::memberTag<M>) return &op;
+    return nullptr;
+}
+
 }  // namespace engine
+
+// The member's name is written once and becomes the operation's name.
+#define QM_OP(Class, Member) ::engine::Op<&Class::Member>(#Member)

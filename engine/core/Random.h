@@ -32,9 +32,6 @@ public:
         return static_cast<int>(a + static_cast<std::int64_t>(NextU64() % span));
     }
 
-    // Float in [a, b).
-    float Range(float a, float b) { return a + (b - a) * static_cast<float>((NextU64() >> 40) * (1.0 / 16777216.0)); }
-
 private:
     static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     std::uint64_t SplitMix() {

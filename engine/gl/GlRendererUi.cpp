@@ -138,19 +138,19 @@ void GlRenderer::QueueImage(const Image& image) {
 
 void GlRenderer::QueueText(const Text& text, float scale) {
     if (text.text.empty() || text.color.w <= 0.0f) return;
-    const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
-    const TextTexture& tex = text_->Texture(text.text, pixels, text.alignment, text.bold);
-    if (!tex.texture) return;
     const ScreenRect r = text.screenRect();
-    const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
-    float x = r.x;
-    if (text.alignment == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
-    else if (text.alignment == TextAlign::Right) x = r.x + r.width - w;
-    // Whole pixels keep the glyphs sharp.
-    x = std::round(x);
-    const float y = std::round(r.y + (r.height - h) * 0.5f);
-    const glm::vec3 p[4] = {{x, y, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}};
-    PushQuad(tex.texture, false, p, glm::vec2(0, 0), glm::vec2(1, 1), text.color);
+    TextStyle style;
+    style.pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+    style.minPixelSize = static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * scale));
+    style.align = text.alignment;
+    style.verticalAlign = text.verticalAlignment;
+    style.bold = text.bold;
+    style.wrap = text.wrap;
+    style.bestFit = text.bestFit;
+    for (const GlyphQuad& q : text_->Layout(text.text, style, r.x, r.y, r.width, r.height)) {
+        const glm::vec3 p[4] = {{q.x0, q.y0, 0}, {q.x1, q.y0, 0}, {q.x1, q.y1, 0}, {q.x0, q.y1, 0}};
+        PushQuad(q.texture, false, p, glm::vec2(q.u0, q.v0), glm::vec2(q.u1, q.v1), text.color);
+    }
 }
 
 }  // namespace engine

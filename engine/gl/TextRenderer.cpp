@@ -20,26 +20,7 @@ constexpr const char* kFamilies[2] = {"DejaVu Sans", "WenQuanYi Micro Hei"};
 constexpr const char* kPackages[2] = {"fonts-dejavu-core", "fonts-wqy-microhei"};
 constexpr int kOpenSize = 32;  // sizes are set per raster
 
-// Decodes one code point at `i` and advances it; broken sequences give U+FFFD.
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c >> 6) != 0x2) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += static_cast<size_t>(len);
-    return cp;
-}
+char32_t NextCodePoint(std::string_view s, size_t& i) { return TextLayout::NextCodePoint(s, i); }
 
 // Hangul, kana, Han and their punctuation look right only in the CJK font, even where
 // the Latin font happens to have a glyph.
@@ -111,6 +92,11 @@ TextRenderer::TextRenderer() {
     runs_.reserve(32);
     lineWidths_.reserve(8);
     runText_.reserve(256);
+    glyphs_.reserve(4096);
+    kerning_.reserve(4096);
+    faces_.reserve(64);
+    pages_.reserve(8);
+    quads_.reserve(1024);
 }
 
 TextRenderer::~TextRenderer() {
@@ -124,6 +110,9 @@ void TextRenderer::ReleaseTextures() {
     for (CacheEntry& e : cache_)
         if (e.texture.texture) glDeleteTextures(1, &e.texture.texture);
     cache_.clear();
+    for (AtlasPage& p : pages_) glDeleteTextures(1, &p.texture);
+    pages_.clear();
+    glyphs_.clear();  // their bitmaps lived in the pages
 }
 
 int TextRenderer::FontFor(char32_t cp) const {
@@ -146,6 +135,10 @@ bool TextRenderer::CanRender(std::string_view utf8, char32_t* missing) const {
 }
 
 void TextRenderer::SetStyle(int pixelSize, bool bold) {
+    // Setting a size empties SDL_ttf's own glyph cache, so only on a change.
+    if (pixelSize == stylePixelSize_ && bold == styleBold_) return;
+    stylePixelSize_ = pixelSize;
+    styleBold_ = bold;
     for (Font& f : fonts_) {
         TTF_SetFontSize(f.ttf, pixelSize);
         TTF_SetFontStyle(f.ttf, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);

@@ -75,9 +75,14 @@ void SpriteRenderer::OnAttached(Engine& engine) { engine.spriteRenderers().Add(t
 void SpriteRenderer::OnDetached(Engine& engine) { engine.spriteRenderers().Remove(this); }
 
 void Button::Bind(Component& target, std::string_view operation, int argument) {
-    const Operation* op = FindOperation(target.Operations(), operation);
-    if (!op) throw std::invalid_argument("button '" + gameObject().name + "': no operation named '" +
-                                         std::string(operation) + "'");
+    Add(target, FindOperation(target.Operations(), operation), operation, argument);
+}
+
+void Button::Add(Component& target, const Operation* op, std::string_view name, int argument) {
+    if (!op)
+        throw std::invalid_argument("button '" + gameObject().name + "': " + target.typeName() + " on '" +
+                                    target.gameObject().name + "' has no operation named '" + std::string(name) +
+                                    "'");
     bindings_.push_back(Binding{&target, op, argument});
 }
 

@@ -1,4 +1,5 @@
 #include "app/cli/Options.h"
+#include "run/GameRules.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ app::ParseResult Parse(std::vector<const char*> args) {
 TEST(Options, ReadsEveryOption) {
     auto r = Parse({"--headless", "--frames", "120", "--seed", "9", "--level", "12", "--tap", "5:100", "--tap",
                     "7:400.5", "--size", "720x1280", "--dpi", "320", "--autoplay", "--runs", "3", "--trace", "-",
-                    "--screenshot", "a.png", "--mute"});
+                    "--screenshot", "a.png", "--mute", "--stats"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -33,6 +34,30 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(*o.trace, "-");
     EXPECT_EQ(*o.screenshot, "a.png");
     EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.stats);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(Options, HelpInEitherSpellingAndTheLevelRangeInTheUsage) {
+    for (const char* flag : {"--help", "-h"}) {
+        auto r = Parse({flag});
+        ASSERT_EQ(r.error, "") << flag;
+        EXPECT_TRUE(r.options.help) << flag;
+    }
+    const std::string usage = app::Usage();
+    EXPECT_EQ(usage.rfind("usage: quillmere", 0), 0u);
+    EXPECT_NE(usage.find("(0-" + std::to_string(rules::kLastLevel) + ", " +
+                         std::to_string(rules::kChampionshipLevel) + " = championship)"),
+              std::string::npos);
+}
+
+TEST(Options, LevelRangeRunsFromZeroToTheChampionship) {
+    for (int level : {0, rules::kLastLevel, rules::kChampionshipLevel}) {
+        const std::string text = std::to_string(level);
+        auto r = Parse({"--level", text.c_str()});
+        ASSERT_EQ(r.error, "") << level;
+        EXPECT_EQ(*r.options.level, level);
+    }
 }
 
 TEST(Options, DefaultsArePortraitPhone) {
@@ -53,7 +78,8 @@ TEST(Options, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--frames"}, "--frames"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "12x"}, "--frames"},
-        {{"--level", "90"}, "--level"},
+        {{"--level", "90"}, "--level"},  // one past the championship
+        {{"--level", " 5"}, "--level"},
         {{"--level", "-1"}, "--level"},
         {{"--seed", "0"}, "--seed"},
         {{"--tap", "5"}, "--tap"},
@@ -62,12 +88,16 @@ TEST(Options, RejectsBadInputWithAMessageNamingTheOption) {
         {{"--size", "540"}, "--size"},
         {{"--size", "10x10"}, "--size"},
         {{"--dpi", "abc"}, "--dpi"},
+        {{"--dpi", "nan"}, "--dpi"},  // would pass every range check
+        {{"--dpi", "inf"}, "--dpi"},
+        {{"--tap", "5:nan"}, "--tap"},
+        {{"--tap", "5:-inf"}, "--tap"},
         {{"--runs", "0"}, "--runs"},
         {{"--trace"}, "--trace"},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);
-        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args.front() << ": " << r.error;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args.front() << " " << c.args.back() << ": " << r.error;
     }
 }
 

@@ -71,7 +71,7 @@ TEST_F(SessionTest, WithoutALevelTheChampionshipPreviewCruises) {
     app::Options o;
     o.frames = 10;
     const auto lines = RunTraced(o);
-    EXPECT_EQ(lines[0]["level"], 89);
+    EXPECT_EQ(lines[0]["level"], rules::kChampionshipLevel);
     EXPECT_EQ(lines[10]["wait"], true);
     EXPECT_GT(lines[10]["cars"][0]["z"].get<double>(), 1000.0);
 }

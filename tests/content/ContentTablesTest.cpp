@@ -26,8 +26,9 @@ const app::ContentTables& Shipped() {
 
 TEST(ShippedContent, LoadsWithTheCountsTheGameIndexes) {
     const app::ContentTables& t = Shipped();
-    EXPECT_EQ(t.cars.size(), 89u);
-    ASSERT_EQ(t.coinValues.size(), 90u);  // index 89 is the championship
+    EXPECT_EQ(t.cars.size(), static_cast<size_t>(rules::kLevelCount));
+    // The championship's value comes last.
+    ASSERT_EQ(t.coinValues.size(), static_cast<size_t>(rules::kLevelCountWithChampionship));
     EXPECT_GE(t.linePieces.size(), 12u);
     EXPECT_GE(t.crossPieces.size(), 4u);
     EXPECT_GE(t.blockColors.size(), 8u);
@@ -47,8 +48,8 @@ TEST(ShippedContent, CarsFitTheirLaneAndDifferFromEachOther) {
         EXPECT_LE(car.length, 7.5f);
         EXPECT_GE(car.overallHeight(), 1.0f);
         EXPECT_LE(car.overallHeight(), 2.6f);
-        EXPECT_GE(car.speedRating, 35);
-        EXPECT_LE(car.speedRating, 70);
+        EXPECT_GE(car.speedRating, rules::kMinSpeedRating);
+        EXPECT_LE(car.speedRating, rules::kMaxSpeedRating);
         names.insert(car.name);
         styles.insert(car.style);
     }
@@ -64,12 +65,12 @@ TEST(ShippedContent, SpeedRatingsClimbWithLevelAcrossTheWholeScale) {
         return static_cast<double>(sum) / static_cast<double>(to - from);
     };
     EXPECT_LT(mean(0, 20), 45.0);
-    EXPECT_GT(mean(69, 89), 60.0);
+    EXPECT_GT(mean(69, rules::kLevelCount), 60.0);
     for (size_t q = 0; q + 1 < 4; ++q) EXPECT_LT(mean(q * 22, q * 22 + 22), mean(q * 22 + 22, q * 22 + 44));
     auto [lo, hi] = std::minmax_element(cars.begin(), cars.end(),
                                         [](const auto& a, const auto& b) { return a.speedRating < b.speedRating; });
-    EXPECT_EQ(lo->speedRating, 35);
-    EXPECT_EQ(hi->speedRating, 70);
+    EXPECT_EQ(lo->speedRating, rules::kMinSpeedRating);
+    EXPECT_EQ(hi->speedRating, rules::kMaxSpeedRating);
 }
 
 TEST(ShippedContent, CoinValuesGrowToTheChampionship) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace engine;
 
 namespace {
@@ -29,29 +31,33 @@ protected:
 struct PitchCase {
     float clipSeconds;
     float pitch;
+    float heardSeconds;  // how long it plays, worked out by hand
+    float positionAt;    // where in the clip it is after 0.4 s
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << c.clipSeconds << " s at pitch " << c.pitch; }
 
 class AudioPitch : public AudioTest, public ::testing::WithParamInterface<PitchCase> {};
 
 }  // namespace
 
 TEST_P(AudioPitch, PlaysForTheClipLengthDividedByThePitch) {
-    const auto [seconds, pitch] = GetParam();
-    src.clip = Clip("engine", seconds);
-    src.SetPitch(pitch);
+    const PitchCase c = GetParam();
+    src.clip = Clip("engine", c.clipSeconds);
+    src.SetPitch(c.pitch);
     src.Play();
-    const float heard = seconds / pitch;
-    const float ran = Seconds(heard - 0.1f);
+    Seconds(0.4f);
+    EXPECT_NEAR(src.time(), c.positionAt, 1e-3f) << "the clip position runs at the pitch";
+    Seconds(c.heardSeconds - 0.4f - 0.06f);
     EXPECT_TRUE(src.isPlaying());
-    EXPECT_NEAR(src.time(), ran * pitch, 1e-3f) << "the clip position runs at the pitch";
-    Seconds(0.2f);
+    Seconds(0.1f);
     EXPECT_FALSE(src.isPlaying());
     EXPECT_EQ(src.time(), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioPitch,
-                         ::testing::Values(PitchCase{1.0f, 1.0f}, PitchCase{1.0f, 2.0f}, PitchCase{1.0f, 0.5f},
-                                           PitchCase{0.5f, 1.5f}, PitchCase{2.0f, 1.0f}));
+                         ::testing::Values(PitchCase{1.0f, 1.0f, 1.0f, 0.4f}, PitchCase{1.0f, 2.0f, 0.5f, 0.8f},
+                                           PitchCase{1.0f, 0.5f, 2.0f, 0.2f}, PitchCase{0.9f, 1.5f, 0.6f, 0.6f},
+                                           PitchCase{2.0f, 1.0f, 2.0f, 0.4f}));
 
 TEST_F(AudioTest, PitchChangedWhilePlayingChangesTheRemainingTime) {
     src.clip = Clip("engine", 1.0f);

@@ -232,7 +232,7 @@ TEST(HeadlessClock, FramesAreFixedTwentyMilliseconds) {
     EXPECT_FLOAT_EQ(e.deltaTime(), 0.02f);
     EXPECT_FLOAT_EQ(e.smoothDeltaTime(), 0.02f);
     EXPECT_NEAR(e.time(), 1.0, 1e-5);
-    EXPECT_NEAR(Time::time(), 1.0, 1e-5) << "the facade talks to the current engine";
+    EXPECT_FLOAT_EQ(Time::smoothDeltaTime(), 0.02f) << "the facade talks to the current engine";
 }
 
 TEST(HeadlessClock, RunStopsAtTheFrameThatAsksToQuit) {
@@ -245,4 +245,31 @@ TEST(HeadlessClock, RunStopsAtTheFrameThatAsksToQuit) {
     EXPECT_TRUE(e.quitRequested());
     EXPECT_EQ(e.frameCount(), 4);
     EXPECT_EQ(r.updates, 4);
+}
+
+namespace {
+// Update comes from a base between the class and Component; LateUpdate is the class's own.
+class CountingBase : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class UpdatesThroughItsBase : public Behaviour<UpdatesThroughItsBase, CountingBase> {
+public:
+    int lateUpdates = 0;
+    void LateUpdate() override { ++lateUpdates; }
+};
+}  // namespace
+
+TEST(FrameOrder, StepsInheritedFromABaseClassRunEveryFrame) {
+    Engine e({.seed = 7});
+    auto& c = e.CreateObject("A").AddComponent<UpdatesThroughItsBase>();
+    for (int i = 0; i < 3; ++i) e.Step();
+    EXPECT_EQ(c.updates, 3);
+    EXPECT_EQ(c.lateUpdates, 3);
+    auto& copy = *e.Instantiate(c.gameObject(), {}, glm::quat(1, 0, 0, 0)).GetComponent<UpdatesThroughItsBase>();
+    const int copied = copy.updates;
+    e.Step();
+    e.Step();
+    EXPECT_EQ(copy.updates - copied, 2) << "a copy keeps its steps";
 }

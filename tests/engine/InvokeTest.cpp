@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 using namespace engine;
 using enginetest::Log;
@@ -29,6 +31,7 @@ struct DelayCase {
     float seconds;
     std::int64_t frame;  // the frame it is due in, with 0.02 s frames from time 0
 };
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.seconds << " s, due in frame " << c.frame; }
 
 class InvokeDelay : public InvokeTest, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -106,40 +109,64 @@ TEST_F(InvokeTest, UnknownNameThrowsAndSchedulesNothing) {
     EXPECT_FALSE(a.IsInvoking());
 }
 
-TEST_F(InvokeTest, CallCancelledByAnEarlierCallOfTheSameFrameDoesNotRun) {
-    // Both due at the same time; a's call was asked for first and cancels b's.
-    a.cancelTarget = &b;
-    a.Invoke("CancelTarget", 0.5f);
-    b.Invoke("Ping", 0.5f);
+TEST_F(InvokeTest, ByMemberRunsTheTablesOperationAndAnUnlistedMemberThrowsWithItsName) {
+    a.Invoke<&Recorder::Pick>(0.1f);
+    a.Invoke<&Recorder::Ping>(0.2f);
+    try {
+        a.Invoke<&Recorder::Unlisted>(0.0f);
+        ADD_FAILURE() << "a member outside the table was scheduled";
+    } catch (const std::invalid_argument& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("'Unlisted'"), std::string::npos) << message;
+        EXPECT_NE(message.find("Recorder"), std::string::npos) << message;
+        EXPECT_NE(message.find("'A'"), std::string::npos) << message;
+    }
+    Frames(20);
+    Log calls;
+    for (const auto& entry : log)
+        if (entry.starts_with("a:P") || entry == "a:Unlisted") calls.push_back(entry);
+    EXPECT_EQ(calls, (Log{"a:Pick 0", "a:Ping"}));
+}
+
+namespace {
+
+// a's CancelTarget call cancels `target`; Ping is asked of `target` too. Both are due in
+// the same frame; who was asked first and who is due first decide whether Ping runs.
+struct CancelCase {
+    const char* name;
+    bool cancelItself;  // a cancels a, else a cancels b
+    bool pingAskedFirst;
+    float cancelDelay;
+    float pingDelay;
+    int pings;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class InvokeCancelOrder : public InvokeTest, public ::testing::WithParamInterface<CancelCase> {};
+
+}  // namespace
+
+TEST_P(InvokeCancelOrder, ACancelReachesOnlyTheCallsStillToComeInThatFrame) {
+    const CancelCase c = GetParam();
+    Recorder& target = c.cancelItself ? a : b;
+    a.cancelTarget = &target;
+    if (c.pingAskedFirst) target.Invoke("Ping", c.pingDelay);
+    a.Invoke("CancelTarget", c.cancelDelay);
+    if (!c.pingAskedFirst) target.Invoke("Ping", c.pingDelay);
     Frames(40);
-    EXPECT_EQ(b.pings, 0);
     EXPECT_TRUE(std::find(log.begin(), log.end(), "a:CancelTarget") != log.end());
+    EXPECT_EQ(target.pings, c.pings);
 }
 
-TEST_F(InvokeTest, CancelAskedForLaterInTheSameFrameComesTooLate) {
-    a.cancelTarget = &b;
-    b.Invoke("Ping", 0.5f);
-    a.Invoke("CancelTarget", 0.5f);
-    Frames(40);
-    EXPECT_EQ(b.pings, 1);
-}
-
-TEST_F(InvokeTest, CallDueEarlierRunsFirstWithinAFrame) {
-    // Asked for in the opposite order to their due times, both due in frame 10.
-    a.cancelTarget = &b;
-    b.Invoke("Ping", 0.2f);
-    a.Invoke("CancelTarget", 0.19f);
-    Frames(20);
-    EXPECT_EQ(b.pings, 0) << "a's call is due first, even within the same frame";
-}
-
-TEST_F(InvokeTest, ComponentCancellingItselfDropsItsOtherDueCalls) {
-    a.cancelTarget = &a;
-    a.Invoke("CancelTarget", 0.2f);
-    a.Invoke("Ping", 0.2f);
-    Frames(20);
-    EXPECT_EQ(a.pings, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Invoke, InvokeCancelOrder,
+    ::testing::Values(CancelCase{"AskedFirstCancelsTheOther", false, false, 0.5f, 0.5f, 0},
+                      CancelCase{"AskedLaterComesTooLate", false, true, 0.5f, 0.5f, 1},
+                      // Both due in frame 10: the one due earlier runs first even so.
+                      CancelCase{"DueEarlierWithinTheFrameCancels", false, true, 0.19f, 0.2f, 0},
+                      CancelCase{"CancellingItselfDropsItsOwnDueCalls", true, false, 0.2f, 0.2f, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InvokeTest, DestroyedComponentsCallsAreDropped) {
     a.Invoke("Ping", 0.2f);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 using namespace engine;
@@ -253,6 +254,7 @@ struct BlastCase {
     float distance;  // from the body's centre, level with it
     bool pushes;
 };
+void PrintTo(const BlastCase& c, std::ostream* os) { *os << c.distance << (c.pushes ? " away, pushes" : " away, no push"); }
 
 class ExplosionReach : public PhysicsTest, public ::testing::WithParamInterface<BlastCase> {};
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -22,6 +22,7 @@ std::vector<int> Draw(Random& r, int n, int a, int b) {
 struct RangeCase {
     int a, b;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "[" << c.a << ", " << c.b << ")"; }
 
 class RandomRange : public ::testing::TestWithParam<RangeCase> {};
 
@@ -71,20 +72,6 @@ TEST(Random, WholeIntRangeDoesNotOverflow) {
         positive |= v > 0;
     }
     EXPECT_TRUE(negative && positive);
-}
-
-TEST(Random, RangeOfFloatsIsHalfOpen) {
-    Random r(3);
-    float lo = 1e9f, hi = -1e9f;
-    for (int i = 0; i < 5000; ++i) {
-        const float v = r.Range(-2.0f, 3.0f);
-        ASSERT_GE(v, -2.0f);
-        ASSERT_LT(v, 3.0f);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    EXPECT_LT(lo, -1.9f);
-    EXPECT_GT(hi, 2.9f);
 }
 
 TEST(Random, EngineWithAFixedSeedHandsOutTheSameSeeds) {

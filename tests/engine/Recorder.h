@@ -69,6 +69,7 @@ public:
         picks.push_back(argument);
         Write("Pick " + std::to_string(argument));
     }
+    void Unlisted() { Write("Unlisted"); }  // deliberately left out of the table
     void CancelTarget() {
         Write("CancelTarget");
         if (cancelTarget) cancelTarget->CancelInvoke();
@@ -76,9 +77,9 @@ public:
 
     std::span<const engine::Operation> Operations() const override {
         static const engine::Operation ops[] = {
-            engine::Op<&Recorder::Ping>("Ping"),
-            engine::Op<&Recorder::Pick>("Pick"),
-            engine::Op<&Recorder::CancelTarget>("CancelTarget"),
+            QM_OP(Recorder, Ping),
+            QM_OP(Recorder, Pick),
+            QM_OP(Recorder, CancelTarget),
         };
         return ops;
     }

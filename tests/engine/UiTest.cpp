@@ -196,12 +196,30 @@ TEST_F(UiTest, PointerOverUiFollowsThePointersLastPosition) {
 
 // --- buttons -----------------------------------------------------------------------------------
 
-TEST_F(UiTest, BindingAnUnknownOperationThrows) {
+TEST_F(UiTest, BindingAnUnknownOperationThrowsNamingItTheComponentAndTheButton) {
     Button& b = Widget<Button>("Play");
-    EXPECT_THROW(b.Bind(handler, "NoSuchOperation"), std::invalid_argument);
+    const auto messageOf = [](auto&& bind) -> std::string {
+        try {
+            bind();
+        } catch (const std::invalid_argument& error) {
+            return error.what();
+        }
+        return "";
+    };
+    const std::string byName = messageOf([&] { b.Bind(handler, "Pikc"); });
+    EXPECT_NE(byName.find("'Pikc'"), std::string::npos) << byName;
+    EXPECT_NE(byName.find("Recorder"), std::string::npos) << byName;
+    EXPECT_NE(byName.find("'Handler'"), std::string::npos) << byName;
+    EXPECT_NE(byName.find("'Play'"), std::string::npos) << byName;
+    const std::string byMember = messageOf([&] { b.Bind<&Recorder::Unlisted>(handler); });
+    EXPECT_NE(byMember.find("'Unlisted'"), std::string::npos) << byMember;
+    EXPECT_NE(byMember.find("Recorder"), std::string::npos) << byMember;
     EXPECT_TRUE(b.bindings().empty());
+
     EXPECT_NO_THROW(b.Bind(handler, "Pick", 3));
-    EXPECT_EQ(b.bindings().size(), 1u);
+    EXPECT_NO_THROW(b.Bind<&Recorder::Pick>(handler, 4));
+    b.Click();
+    EXPECT_EQ(handler.picks, (std::vector<int>{3, 4})) << "by name and by member reach the same operation";
 }
 
 TEST_F(UiTest, TapOnAButtonClicksItOnceWithItsArguments) {

@@ -8,6 +8,7 @@
 #include "services/Sound_Control.h"
 #include "tests/game/RunScenario.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,7 +128,7 @@ TEST_F(CrashAndSuccessTest, SecondCrashOnlySetsItsFlagAndTheEndKeepsTheFirstTime
     ASSERT_GT(end, 0.0);
     EXPECT_NEAR(end - first, kCrashEnd, kFrameSlack);
     EXPECT_EQ(EndedRuns(), 1);
-    EXPECT_TRUE(scene().continueMenu->open);
+    EXPECT_TRUE(scene().continueMenu->ActiveStateGet());
     // The end is not rescheduled by the second crash.
     Frames(FramesIn(3.0f));
     EXPECT_EQ(EndedRuns(), 1);
@@ -150,7 +151,7 @@ TEST_F(CrashAndSuccessTest, AtTheEndOfACrashedRunOnlyTheWreckStays) {
     EXPECT_GT(PlayerPosition(true).y, -0.5f) << "the wreck lies on the road";
     EXPECT_FALSE(PlayerCar(false).ObjectActiveSelf());
     EXPECT_TRUE(main().GameCarCrash_01_Bool);
-    EXPECT_TRUE(scene().continueMenu->open);
+    EXPECT_TRUE(scene().continueMenu->ActiveStateGet());
 }
 
 TEST_F(CrashAndSuccessTest, ReachingTheGoalCelebratesAndEndsLater) {
@@ -240,3 +241,41 @@ TEST_F(CrashAndSuccessTest, HittingAnyOtherObjectCrashes) {
 }
 
 }  // namespace
+
+TEST_F(CrashAndSuccessTest, TheWreckIsThrownUpForwardAndOutwardThenLandsAndComesToRest) {
+    StartUp();
+    StartLevel(3);
+    Frames(10);
+    GameCar& wreck = PlayerCar(true);
+    const glm::vec3 crashAt = wreck.transform().position();
+    CrashCar(true);
+    Frames(1);  // the blast acts in the first step after the crash frame
+    const glm::vec3 thrown = wreck.carRigidbody->velocity();
+    EXPECT_GT(thrown.y, 1.5f) << "thrown up";
+    EXPECT_GT(thrown.z, 3.0f) << "on along the road, slower than the stream";
+    EXPECT_LT(thrown.z, 9.0f);
+    EXPECT_LT(thrown.x, -0.5f) << "out toward the left verge";
+
+    // Worked out from the throw: a rise of v^2 / 2g, about 0.18 m, peaking after about 0.2 s.
+    float peak = crashAt.y, lowest = crashAt.y;
+    int peakFrame = 0;
+    for (int f = 1; f <= FramesIn(2.0f); ++f) {
+        Frames(1);
+        const float y = wreck.transform().position().y;
+        if (y > peak) {
+            peak = y;
+            peakFrame = f;
+        }
+        lowest = std::min(lowest, y);
+    }
+    EXPECT_NEAR(peak - crashAt.y, 0.19f, 0.03f);
+    EXPECT_NEAR(peakFrame, 9, 2);
+    EXPECT_GT(lowest, crashAt.y - 0.05f) << "lands on the road and does not sink into it";
+
+    // Sliding to a stop on the road, a little ahead and to the left of where it crashed.
+    const glm::vec3 rest = wreck.transform().position();
+    EXPECT_LT(glm::length(wreck.carRigidbody->velocity()), 0.01f);
+    EXPECT_NEAR(rest.y, crashAt.y, 0.01f);
+    EXPECT_NEAR(rest.z - crashAt.z, 2.7f, 0.3f);
+    EXPECT_NEAR(rest.x - crashAt.x, -0.9f, 0.2f);
+}

@@ -122,6 +122,17 @@ TEST_F(FrameLoopTest, OnlyTheFirstFiveTouchesOfAFrameCount) {
 
 enum class Blocked { SplashShown, StartPanelUnderFinger, AfterCrash, AfterGoal };
 
+std::string BlockedName(Blocked b) {
+    switch (b) {
+        case Blocked::SplashShown: return "SplashShown";
+        case Blocked::StartPanelUnderFinger: return "StartPanelUnderFinger";
+        case Blocked::AfterCrash: return "AfterCrash";
+        case Blocked::AfterGoal: return "AfterGoal";
+    }
+    return "Unknown";
+}
+void PrintTo(Blocked b, std::ostream* os) { *os << BlockedName(b); }
+
 class IgnoredTapTest : public FrameLoopTest, public ::testing::WithParamInterface<Blocked> {};
 
 TEST_P(IgnoredTapTest, TapChangesNoLane) {
@@ -171,15 +182,7 @@ TEST_P(IgnoredTapTest, TapChangesNoLane) {
 INSTANTIATE_TEST_SUITE_P(FrameLoop, IgnoredTapTest,
                          ::testing::Values(Blocked::SplashShown, Blocked::StartPanelUnderFinger, Blocked::AfterCrash,
                                            Blocked::AfterGoal),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Blocked::SplashShown: return std::string("SplashShown");
-                                 case Blocked::StartPanelUnderFinger: return std::string("StartPanelUnderFinger");
-                                 case Blocked::AfterCrash: return std::string("AfterCrash");
-                                 case Blocked::AfterGoal: return std::string("AfterGoal");
-                             }
-                             return std::string();
-                         });
+                         [](const auto& info) { return BlockedName(info.param); });
 
 TEST_F(FrameLoopTest, OnlyTheFirstFingerIsTestedAgainstThePanels) {
     StartUp();
@@ -295,7 +298,7 @@ TEST_F(FrameLoopTest, FrameOrderDistanceReadsLastFramesCarAndCameraThisFrames) {
 
 TEST_F(FrameLoopTest, ChampionshipCarChangesFireOnlyBeyondEachFifteenHundred) {
     StartUp();
-    StartLevel(89);
+    StartLevel(rules::kChampionshipLevel);
     GhostPlayerCars();
     Frames(5);
     const int firstLeft = main().drivingCar_Level;
@@ -342,7 +345,7 @@ TEST_F(FrameLoopTest, ChampionshipCarChangesFireOnlyBeyondEachFifteenHundred) {
 
 TEST_F(FrameLoopTest, CelebrationEndingAfterACrashBringsNoNewCars) {
     StartUp();
-    StartLevel(89);
+    StartLevel(rules::kChampionshipLevel);
     Frames(5);
     DistanceNextFrame(1501);
     Frames(1);

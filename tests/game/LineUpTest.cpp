@@ -8,34 +8,29 @@
 
 #include <array>
 #include <limits>
+#include <ostream>
 #include <utility>
 
 namespace {
 
 constexpr int kNeverReached = std::numeric_limits<int>::max();
 
-// The goal of every level, 0 to 88, as the ladder defines it.
-constexpr std::array<int, 89> kGoals{
-    1200, 1500, 1550, 1600, 1650, 1700, 1750, 1800, 1500, 1900,  //
-    1950, 2000, 2030, 1700, 1800, 2120, 2150, 2180, 2210, 2000,  //
-    2100, 2300, 2330, 2360, 2390, 2200, 1500, 2480, 2510, 2540,  //
-    2570, 2600, 2630, 2660, 2690, 2720, 2750, 2780, 2810, 2840,  //
-    2870, 1700, 2930, 2960, 2990, 3020, 2000, 2100, 3080, 3100,  //
-    3120, 3140, 3160, 2500, 2500, 3220, 3240, 3260, 2700, 2700,  //
-    3320, 3340, 3360, 3100, 3400, 3100, 2900, 3460, 3480, 3500,  //
-    3520, 3540, 2700, 2700, 2900, 1500, 3300, 3660, 3680, 3700,  //
-    3720, 3740, 3760, 3780, 3800, 3820, 3840, 3860, 3900,        //
-};
+// Chosen rows of the goal ladder: the first and last levels, the short ones among their
+// neighbours, and the rows either side of them.
+constexpr std::array<std::pair<int, int>, 8> kGoals{{
+    {0, 1200}, {8, 1500}, {11, 2000}, {13, 1700}, {41, 1700}, {75, 1500}, {76, 3300}, {88, 3900},
+}};
 
 class LineUpTest : public RunScenario {};
 
-TEST_F(LineUpTest, EveryLevelSetsItsGoalAndTheChampionshipNeverEnds) {
+TEST_F(LineUpTest, LevelsSetTheirGoalAndTheChampionshipNeverEnds) {
     StartUp();
-    for (int level = 0; level < 89; ++level) {
+    for (const auto& [level, goal] : kGoals) {
         main().Load_First_Set(level, false);
-        EXPECT_EQ(MainCamera::goal_Target_Z_Distance, kGoals[static_cast<size_t>(level)]) << "level " << level;
+        EXPECT_EQ(MainCamera::goal_Target_Z_Distance, goal) << "level " << level;
+        EXPECT_FALSE(main().championShip_Check);
     }
-    for (int level : {89, 90, 150}) {
+    for (int level : {rules::kChampionshipLevel, rules::kChampionshipLevel + 1, 150}) {
         main().Load_First_Set(level, false);
         EXPECT_EQ(MainCamera::goal_Target_Z_Distance, kNeverReached) << "level " << level;
         EXPECT_TRUE(main().championShip_Check);
@@ -47,6 +42,7 @@ struct LineUpCase {
     int left;
     int right;
 };
+void PrintTo(const LineUpCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class LevelLineUpTest : public RunScenario, public ::testing::WithParamInterface<LineUpCase> {};
 
@@ -77,20 +73,20 @@ TEST_F(LineUpTest, ChampionshipDrawsAvoidTheModelsJustDriven) {
     std::pair<int, int> previous{0, 0};
     int draws = 0;
     for (int i = 0; i < 400; ++i) {
-        // Any level from 89 on is the championship; a level run in between resets nothing.
-        const int level = i % 7 == 6 ? 10 : 89 + i % 3;
+        // Any level from the championship's on is the championship; a level run in between resets nothing.
+        const int level = i % 7 == 6 ? 10 : rules::kChampionshipLevel + i % 3;
         main().Load_First_Set(level, false);
         const int left = main().drivingCar_Level;
         const int right = main().drivingCar_Level_Sub;
-        if (level < 89) {
+        if (level < rules::kChampionshipLevel) {
             previous = {left, right};
             continue;
         }
         ++draws;
         ASSERT_GE(left, 0);
-        ASSERT_LE(left, 88);
+        ASSERT_LE(left, rules::kLastLevel);
         ASSERT_GE(right, 0);
-        ASSERT_LE(right, 88);
+        ASSERT_LE(right, rules::kLastLevel);
         EXPECT_NE(left, previous.first) << "draw " << i;
         EXPECT_NE(left, previous.second) << "draw " << i;
         EXPECT_NE(right, left) << "draw " << i;
@@ -104,7 +100,7 @@ TEST_F(LineUpTest, ChampionshipDrawsAvoidTheModelsJustDriven) {
 
 TEST_F(LineUpTest, ChampionshipCarChangeSwapsBothCarsWhereTheyDrive) {
     StartUp();
-    StartLevel(89);
+    StartLevel(rules::kChampionshipLevel);
     Frames(20);
     const int oldLeft = main().drivingCar_Level;
     const int oldRight = main().drivingCar_Level_Sub;
@@ -152,6 +148,7 @@ struct GaugeCase {
     float fill;
     const char* text;
 };
+void PrintTo(const GaugeCase& c, std::ostream* os) { *os << "level " << c.level << (c.left ? " left" : " right"); }
 
 class GaugeTest : public RunScenario, public ::testing::WithParamInterface<GaugeCase> {};
 

@@ -8,6 +8,7 @@
 #include "tests/game/RunScenario.h"
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,9 +66,9 @@ TEST_F(PoolsTest, LevelZeroMakesASecondModelZeroAndLaterRunsReuseBoth) {
     EXPECT_TRUE(main().GameCar_00->GameCar_Left_Check);
     EXPECT_FALSE(main().GameCar_01->GameCar_Left_Check);
     // Repeated set-ups of many levels make nothing new once each model has its car.
-    for (int level = 0; level < 89; ++level) StartLevel(level);
+    for (int level = 0; level < rules::kLevelCount; ++level) StartLevel(level);
     const size_t all = fish().Level_GameCar_List.size();
-    for (int level = 88; level >= 0; --level) StartLevel(level);
+    for (int level = rules::kLastLevel; level >= 0; --level) StartLevel(level);
     EXPECT_EQ(fish().Level_GameCar_List.size(), all);
 }
 
@@ -76,6 +77,9 @@ struct ProbeCase {
     int requested;
     int taken;
 };
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    *os << c.inUse.size() << " in use, request " << c.requested << ", take " << c.taken;
+}
 
 class PoolsProbeTest : public PoolsTest, public ::testing::WithParamInterface<ProbeCase> {};
 
@@ -95,6 +99,16 @@ INSTANTIATE_TEST_SUITE_P(Pools, PoolsProbeTest,
                          ::testing::Values(ProbeCase{{}, 10, 10}, ProbeCase{{10}, 10, 11},
                                            ProbeCase{{10, 11, 12}, 10, 13}, ProbeCase{{75}, 75, 0},
                                            ProbeCase{{74, 75, 0}, 74, 1}, ProbeCase{{0, 1}, 75, 75}));
+
+TEST_F(PoolsTest, FullTableGivesTheRequestedSlotAgainInsteadOfSearchingOn) {
+    StartUp();
+    auto& active = fish().RunningCar_Active_Array;
+    std::fill(active.begin(), active.end(), true);
+    const int requested = static_cast<int>(active.size()) / 2;
+    GameCar* car = fish().RunningCar_Get(requested, true);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->RunningCar_Index, requested);
+}
 
 TEST_F(PoolsTest, TakenTrafficCarIsAFreshStillCarFacingForward) {
     StartUp();
@@ -149,7 +163,7 @@ TEST_F(PoolsTest, DistanceCounterOfALevelAndOfTheChampionship) {
     EXPECT_NEAR(fish().DistancePresent_Progress->fillAmount, d / 1200.0f, 1e-6f);
     EXPECT_NEAR(std::stof(fish().DistancePresent_Text->text), d / 12.0f, 0.051f);
 
-    StartLevel(89);
+    StartLevel(rules::kChampionshipLevel);
     EXPECT_EQ(fish().GameCarCountTxt->text, "0");
     EXPECT_FLOAT_EQ(fish().GameCarCountProgress->fillAmount, 1.0f);
     EXPECT_FALSE(main().DistancePersent_Image->gameObject().activeSelf());
@@ -164,6 +178,10 @@ struct RewardCase {
     bool fromView;
     float expected;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << "levels " << c.down << " to " << c.up << ", " << c.countLimit << " cars every " << c.createTime << " s, "
+        << (c.fromView ? "from the view" : "from the panel");
+}
 
 class PoolsRewardTest : public PoolsTest, public ::testing::WithParamInterface<RewardCase> {
 protected:
@@ -207,6 +225,7 @@ struct KindCase {
     int index;
     int pool;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "index " << c.index << " -> pool " << c.pool; }
 
 class PoolsParticleTest : public PoolsTest, public ::testing::WithParamInterface<KindCase> {
 protected:

@@ -65,8 +65,8 @@ protected:
 
 TEST_F(RoadTest, SetUpLaysElevenPiecesFromTheStartLine) {
     StartUp();
-    for (int level : {89, 5, 89}) {
-        if (level != 89) {
+    for (int level : {rules::kChampionshipLevel, 5, rules::kChampionshipLevel}) {
+        if (level != rules::kChampionshipLevel) {
             StartLevel(level);
             Frames(FramesIn(3.0f));  // some recycling first
         }
@@ -130,7 +130,7 @@ TEST_F(RoadTest, FirstRunOfLinePiecesPlacesTheFirstCrossPiece) {
         // The set-up draws the first run from the engine's shared generator.
         engine::Random draw = engine().random();
         const int run = draw.Next(1, 9);
-        main().Load_First_Set(i % 2 ? 89 : 12, false);
+        main().Load_First_Set(i % 2 ? rules::kChampionshipLevel : 12, false);
         runs.insert(run);
 
         const std::vector<bool> kinds = Kinds();
@@ -175,11 +175,11 @@ TEST_F(RoadTest, StartTapMakesTheNextPieceACrossPieceEvenAfterACrossPiece) {
 
 TEST_F(RoadTest, ContinueLaysANewRoadAndKeepsDistanceAndColour) {
     StartUp();
-    ASSERT_NO_FATAL_FAILURE(CrashedRunAt(89, 700));
+    ASSERT_NO_FATAL_FAILURE(CrashedRunAt(rules::kChampionshipLevel, 700));
     const glm::vec4 colour = main().BlockMaterial->color;
     const int changeAt = main().championShip_CarChange_Distance;
 
-    StartLevel(89, true);
+    StartLevel(rules::kChampionshipLevel, true);
     for (int i = 0; i < kSlots; ++i)
         EXPECT_FLOAT_EQ(Slot(i)->transform().position().z, 1000.0f + kPiece * static_cast<float>(i));
     ExpectIntactRing();
@@ -192,7 +192,7 @@ TEST_F(RoadTest, ContinueLaysANewRoadAndKeepsDistanceAndColour) {
     // A new championship run draws its colour again: in a few set-ups it changes.
     bool changed = false;
     for (int i = 0; i < 10 && !changed; ++i) {
-        main().Load_First_Set(89, false);
+        main().Load_First_Set(rules::kChampionshipLevel, false);
         changed = main().BlockMaterial->color != colour;
     }
     EXPECT_TRUE(changed);
@@ -235,7 +235,7 @@ TEST_F(RoadTest, NoPieceIsEverPlacedTwice) {
     StartUp();
     // A long preview cruise with set-ups, starts and continues in between.
     for (int f = 0; f < FramesIn(60.0f); ++f) {
-        if (f % 700 == 350) main().Load_First_Set(f % 3 == 0 ? 89 : f / 100, f % 1400 == 350);
+        if (f % 700 == 350) main().Load_First_Set(f % 3 == 0 ? rules::kChampionshipLevel : f / 100, f % 1400 == 350);
         Frames(1);
         ASSERT_NO_FATAL_FAILURE(ExpectIntactRing()) << "frame " << f;
     }
@@ -255,7 +255,7 @@ class LevelTitleTest : public RoadTest, public ::testing::WithParamInterface<Tit
 TEST_P(LevelTitleTest, SetUpShowsTheLevelAsTwoDigitsOrTheChampionshipTitle) {
     const TitleCase c = GetParam();
     StartUp();
-    main().Load_First_Set(c.tens ? 89 : 34, false);  // start from the other title
+    main().Load_First_Set(c.tens ? rules::kChampionshipLevel : 34, false);  // start from the other title
     main().Load_First_Set(c.level, false);
     const bool championship = c.tens == nullptr;
     EXPECT_EQ(main().ChampionshipTitle_Object->activeSelf(), championship);
@@ -271,7 +271,7 @@ TEST_P(LevelTitleTest, SetUpShowsTheLevelAsTwoDigitsOrTheChampionshipTitle) {
 
 INSTANTIATE_TEST_SUITE_P(Road, LevelTitleTest,
                          ::testing::Values(TitleCase{7, "0", "7"}, TitleCase{0, "0", "0"}, TitleCase{42, "4", "2"},
-                                           TitleCase{88, "8", "8"}, TitleCase{89, nullptr, nullptr},
+                                           TitleCase{88, "8", "8"}, TitleCase{rules::kChampionshipLevel, nullptr, nullptr},
                                            TitleCase{150, nullptr, nullptr}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
@@ -282,7 +282,7 @@ TEST_P(BlockColourTest, LevelColoursTheSharedBlockMaterialByItsNumber) {
     StartUp();
     const auto& colours = main().Block_MaterialColor_List;
     ASSERT_EQ(colours.size(), 10u);
-    main().Load_First_Set((level + 1) % 89, false);  // another colour first
+    main().Load_First_Set((level + 1) % rules::kLevelCount, false);  // another colour first
     main().Load_First_Set(level, false);
     EXPECT_EQ(main().BlockMaterial->color, colours[static_cast<size_t>(level) % colours.size()]);
     // The road's blocks share the one material, so every piece wears the colour.

@@ -44,7 +44,7 @@ TEST_P(RunCoinsLevelTest, StartingALevelZeroesTheTotalAndHidesTheCoins) {
     EXPECT_EQ(TotalText().text, "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(RunCoins, RunCoinsLevelTest, ::testing::Values(0, 3, 88, 89));
+INSTANTIATE_TEST_SUITE_P(RunCoins, RunCoinsLevelTest, ::testing::Values(0, 3, rules::kLastLevel, rules::kChampionshipLevel));
 
 TEST_F(RunCoinsTest, ContinueLeavesTheTotalAndItsTextAsTheyWere) {
     StartUp();

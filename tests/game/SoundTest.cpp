@@ -5,6 +5,7 @@
 #include "services/Sound_Control.h"
 #include "tests/game/RunStaging.h"
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -25,6 +26,7 @@ struct OneShotCase {
     engine::AudioClipPtr Sound_Control::*clip;
     float volume;
 };
+void PrintTo(const OneShotCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundOneShotTest : public SoundTest, public ::testing::WithParamInterface<OneShotCase> {};
 

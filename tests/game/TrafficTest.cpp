@@ -3,9 +3,10 @@
 // escape after the goal or at a championship car change.
 #include "tests/game/RunScenario.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -94,6 +95,7 @@ struct WindowCase {
     float placedAhead;  // before the frame; the frame closes the gap by 1.1 - 0.14
     bool kept;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.placedAhead << (c.kept ? " ahead, kept" : " ahead, gone"); }
 
 class TrafficWindowTest : public TrafficTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -247,6 +249,7 @@ struct EscapeCase {
     int level;
     float speed;
 };
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class TrafficEscapeTest : public TrafficTest, public ::testing::WithParamInterface<EscapeCase> {};
 
@@ -262,7 +265,7 @@ TEST_P(TrafficEscapeTest, CarsAheadDriveAwayAndCarsBehindStandAndLeave) {
 
     // Escape begins with the next distance check: the goal of a level, the car change of
     // the championship.
-    if (c.level < 89)
+    if (c.level < rules::kChampionshipLevel)
         MainCamera::goal_Target_Z_Distance = MainCamera::running_Distance + 1;
     else
         main().championShip_CarChange_Distance = MainCamera::running_Distance;
@@ -294,6 +297,6 @@ TEST_P(TrafficEscapeTest, CarsAheadDriveAwayAndCarsBehindStandAndLeave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Traffic, TrafficEscapeTest,
-                         ::testing::Values(EscapeCase{5, 79.0f}, EscapeCase{89, 125.0f}));
+                         ::testing::Values(EscapeCase{5, 79.0f}, EscapeCase{rules::kChampionshipLevel, 125.0f}));
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "pools/FishObject.h"
 #include "run/GameCar.h"
+#include "run/GameRules.h"
 #include "run/MainCamera.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/SceneFixture.h"
@@ -138,24 +141,76 @@ glm::vec3 SurfaceColourAt(const app::RoadPieceDesc& piece, float x) {
 // A colour that no part of the road or the sky can pass for: clearly coloured, not grey.
 bool Distinct(glm::vec3 c) { return std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z}) > 0.25f; }
 
+// ---- the HUD on screen --------------------------------------------------------------------------
+
+Box ScreenBox(const engine::UiElement& w) {
+    const engine::ScreenRect r = w.screenRect();
+    return Box{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+               static_cast<int>(std::lround(r.x + r.width)), static_cast<int>(std::lround(r.y + r.height))};
+}
+
+// Text is drawn white; nothing else on the HUD or in the world near it comes this close.
+bool IsTextWhite(Rgb p) { return std::min({p.r, p.g, p.b}) >= 200; }
+
+// The white pixels inside a box, and the box around them.
+struct Ink {
+    int count = 0;
+    Box bounds{1 << 20, 1 << 20, -1, -1};
+};
+Ink InkIn(const engine::ImageData& image, const Box& box) {
+    Ink ink;
+    for (int y = std::max(0, box.y0); y < std::min(image.height, box.y1); ++y)
+        for (int x = std::max(0, box.x0); x < std::min(image.width, box.x1); ++x)
+            if (IsTextWhite(PixelAt(image, x, y))) {
+                ++ink.count;
+                ink.bounds = Box{std::min(ink.bounds.x0, x), std::min(ink.bounds.y0, y), std::max(ink.bounds.x1, x + 1),
+                                 std::max(ink.bounds.y1, y + 1)};
+            }
+    return ink;
+}
+
+// Where a round sprite is opaque along its middle row, as fractions of its half width:
+// the first opaque pixel outward from the centre (a ring's hole) and the last (its rim).
+struct Radii {
+    float inner = 0.0f, outer = 0.0f;
+};
+Radii OpaqueRadii(const engine::Sprite& sprite) {
+    const engine::ImageData& im = sprite.image;
+    const int y = im.height / 2, cx = im.width / 2;
+    Radii r{-1.0f, 0.0f};
+    for (int x = cx; x < im.width; ++x)
+        if (im.at(x, y)[3] > 127) {
+            const float f = static_cast<float>(x - cx) / static_cast<float>(cx);
+            if (r.inner < 0.0f) r.inner = f;
+            r.outer = f + 1.0f / static_cast<float>(cx);
+        }
+    return r;
+}
+
 // ---- the fixture ----------------------------------------------------------------------------------
+
+struct ScreenSize {
+    int width, height;
+};
 
 class GameRenderTest : public SceneFixture {
 protected:
+    virtual ScreenSize Screen() const { return {kWidth, kHeight}; }
+
     void SetUp() override {
         std::string why;
         if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
         SceneFixture::SetUp();
         engine::SdlWindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
+        settings.width = Screen().width;
+        settings.height = Screen().height;
         settings.title = "game render test";
         settings.fixedFrameTime = kFrame;  // the same run draws the same pictures
         settings.dpi = 160.0f;
         backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
         engine().SetBackend(backend_.get());
-        ASSERT_EQ(engine().screenWidth(), kWidth);
-        ASSERT_EQ(engine().screenHeight(), kHeight);
+        ASSERT_EQ(engine().screenWidth(), Screen().width);
+        ASSERT_EQ(engine().screenHeight(), Screen().height);
     }
 
     void TearDown() override {
@@ -426,5 +481,168 @@ TEST_F(GameRenderTest, CrashShowsTheExplosionWhereTheCarsMetAndTurnsToTheCrashVi
     ExpectCarDrawn(last_, left, "the wreck of the left car");
     ExpectBannerStrip(last_);
 }
+
+TEST_F(GameRenderTest, GroundStaysUnderTheCameraInTheFrameTheCameraMoves) {
+    StartUpUnpaced();
+    StartLevel(0);
+    const engine::GameObject* ground = engine().Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    // The camera moves every frame in its late step; the ground must not lag a frame behind.
+    float lastZ = scene().camera->transform().position().z;
+    for (int i = 0; i < 50; ++i) {
+        Frames(1);
+        const float cameraZ = scene().camera->transform().position().z;
+        ASSERT_NE(cameraZ, lastZ) << "the camera stood still in frame " << i;
+        EXPECT_FLOAT_EQ(ground->transform().position().z, cameraZ + 150.0f) << "frame " << i;
+        lastZ = cameraZ;
+    }
+}
+
+// ---- the driving HUD at phone screen sizes --------------------------------------------------------
+
+class DrivingHudRenderTest : public GameRenderTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    ScreenSize Screen() const override { return GetParam(); }
+
+    // The last level: the longest goal, so the widest distance counter.
+    void DriveLastLevel() {
+        StartUpUnpaced();
+        StartLevel(rules::kLastLevel);
+        Seconds(1.0f);
+        ASSERT_FALSE(main().GameCarCrash_Bool);
+    }
+
+    engine::Image& PanelOf(const engine::UiElement& w) {
+        return *w.gameObject().parent()->GetComponent<engine::Image>();
+    }
+
+    // The "%" beside the percent value: a label of its own on the same panel.
+    engine::Text* PercentSign() {
+        for (engine::GameObject* child : main().DistancePersent_Image->gameObject().children())
+            if (auto* t = child->GetComponent<engine::Text>(); t && t != fish().DistancePresent_Text && t->text == "%")
+                return t;
+        return nullptr;
+    }
+};
+
+TEST_P(DrivingHudRenderTest, TopPanelsKeepTheirGapsAndTheirTextsInside) {
+    DriveLastLevel();
+    const int goal = MainCamera::goal_Target_Z_Distance;
+    fish().GameCarCountTxt->SetText(std::to_string(goal) + " / " + std::to_string(goal));
+    fish().DistancePresent_Text->SetText("100.0");
+    last_ = Redraw();
+
+    // Left to right: the run coins (hidden in a run, but shown by the scene's own layout),
+    // the counter, the percent. Each keeps clear of the screen's edges and of the next one.
+    const Box coins = ScreenBox(*main().GetCoinValue_Object->GetComponent<engine::Image>());
+    const Box count = ScreenBox(PanelOf(*fish().GameCarCountTxt));
+    const Box percent = ScreenBox(*main().DistancePersent_Image);
+    const int W = Screen().width, margin = std::max(4, W / 100);
+    const Box row[] = {coins, count, percent};
+    for (const Box& b : row) {
+        EXPECT_GE(b.y0, margin) << "a top panel touches the top edge";
+        EXPECT_GT(b.x1 - b.x0, 0);
+    }
+    EXPECT_GE(coins.x0, margin) << "the coin panel touches the left edge";
+    EXPECT_GE(count.x0 - coins.x1, margin) << "the counter runs into the coin panel";
+    EXPECT_GE(percent.x0 - count.x1, margin) << "the counter runs into the percent panel";
+    EXPECT_GE(W - percent.x1, margin) << "the percent panel touches the right edge";
+
+    // The widest texts are drawn within their panels: no white beside them in the row.
+    const Box band{0, count.y0, W, count.y1};
+    EXPECT_GT(InkIn(last_, count).count, 20) << "no distance counter drawn";
+    EXPECT_GT(InkIn(last_, percent).count, 20) << "no percent drawn";
+    EXPECT_EQ(InkIn(last_, Box{band.x0, band.y0, count.x0, band.y1}).count, 0) << "the counter spills to the left";
+    EXPECT_EQ(InkIn(last_, Box{count.x1, band.y0, percent.x0, band.y1}).count, 0) << "a text spills into the gap";
+    EXPECT_EQ(InkIn(last_, Box{percent.x1, band.y0, band.x1, band.y1}).count, 0) << "the percent spills to the right";
+}
+
+TEST_P(DrivingHudRenderTest, GaugeFacesHideTheRoadAndHoldTheFastestSpeed) {
+    DriveLastLevel();
+    // The fastest rating reads "220.0", the widest speed a gauge shows.
+    main().Speed_Text_00->SetText("220.0");
+    main().Speed_Text_01->SetText("220.0");
+    last_ = Redraw();
+
+    const Radii ring = OpaqueRadii(*scene().assets->ring);
+    const Radii disc = OpaqueRadii(*scene().assets->disc);
+    for (const engine::Text* text : {main().Speed_Text_00, main().Speed_Text_01}) {
+        const engine::Image& face = PanelOf(*text);
+        const engine::Image* fill = text == main().Speed_Text_00 ? main().Speed_Progress_00 : main().Speed_Progress_01;
+        const engine::ScreenRect f = face.screenRect(), r = fill->screenRect();
+        const glm::vec2 c(f.x + f.width * 0.5f, f.y + f.height * 0.5f);
+        const float hole = ring.inner * r.width * 0.5f, rim = disc.outer * f.width * 0.5f;
+        ASSERT_GT(hole, 10.0f);
+        const Rgb faceColour = render_test::ToRgb(face.color);
+        ASSERT_GE(face.color.a, 1.0f) << text->gameObject().name << ": the face lets the road through";
+
+        int inHole = 0, outside = 0, faceChecked = 0, faceWrong = 0;
+        std::string wrong;
+        for (int y = static_cast<int>(f.y); y < static_cast<int>(f.y + f.height); ++y)
+            for (int x = static_cast<int>(f.x); x < static_cast<int>(f.x + f.width); ++x) {
+                if (x < 0 || y < 0 || x >= last_.width || y >= last_.height) continue;
+                const glm::vec2 d = glm::vec2(x + 0.5f, y + 0.5f) - c;
+                const float dist = glm::length(d);
+                const Rgb p = PixelAt(last_, x, y);
+                if (dist < hole && IsTextWhite(p)) ++inHole;
+                if (dist > hole + 0.5f && dist < rim - 1.0f && IsTextWhite(p)) ++outside;
+                // Above and below the speed, inside the hole: the face alone, whatever lies behind.
+                if (std::abs(d.x) < hole * 0.3f && std::abs(d.y) > hole * 0.6f && dist < hole * 0.9f) {
+                    ++faceChecked;
+                    if (!render_test::Near(p, faceColour, 3)) {
+                        ++faceWrong;
+                        if (wrong.size() < 80) wrong += " " + Describe(p);
+                    }
+                }
+            }
+        const std::string& name = text->gameObject().name;
+        EXPECT_GT(inHole, 20) << name << ": no speed drawn";
+        EXPECT_EQ(outside, 0) << name << ": \"220.0\" reaches the ring";
+        EXPECT_GT(faceChecked, 10) << name;
+        EXPECT_EQ(faceWrong, 0) << name << ": the face is not its own colour, expected " << Describe(faceColour)
+                                << ", saw" << wrong;
+    }
+}
+
+TEST_P(DrivingHudRenderTest, PercentSignStandsBesideTheValueTheGameWrites) {
+    DriveLastLevel();
+    engine::Text& value = *fish().DistancePresent_Text;
+    // The game writes the bare number, one decimal place.
+    ASSERT_FALSE(value.text.empty());
+    EXPECT_EQ(value.text.find('%'), std::string::npos) << value.text;
+    EXPECT_NE(value.text.find('.'), std::string::npos) << value.text;
+    engine::Text* sign = PercentSign();
+    ASSERT_NE(sign, nullptr) << "no \"%\" label on the percent panel";
+
+    // The widest value and the sign, each drawn alone: side by side, the sign after the
+    // value, neither touching the other, both on the panel.
+    value.SetText("100.0");
+    const Box panel = ScreenBox(*main().DistancePersent_Image);
+    sign->enabled = false;
+    const engine::ImageData valueOnly = Redraw();
+    sign->enabled = true;
+    value.enabled = false;
+    const engine::ImageData signOnly = Redraw();
+    value.enabled = true;
+    last_ = Redraw();
+    // From the counter's panel to the screen's right edge: only these two texts are white there.
+    const Box counter = ScreenBox(PanelOf(*fish().GameCarCountTxt));
+    const Box right{counter.x1, panel.y0, Screen().width, panel.y1};
+    const Ink v = InkIn(valueOnly, right), p = InkIn(signOnly, right);
+    ASSERT_GT(v.count, 20) << "no value drawn";
+    ASSERT_GT(p.count, 5) << "no \"%\" drawn";
+    EXPECT_LT(v.bounds.x1, p.bounds.x0) << "the value runs into the \"%\"";
+    EXPECT_LT(p.bounds.y0, v.bounds.y1) << "the \"%\" is not beside the value";
+    EXPECT_GT(p.bounds.y1, v.bounds.y0) << "the \"%\" is not beside the value";
+    EXPECT_TRUE(v.bounds.Inside(panel.x0, panel.y0, panel.x1, panel.y1)) << "the value leaves its panel";
+    EXPECT_TRUE(p.bounds.Inside(panel.x0, panel.y0, panel.x1, panel.y1)) << "the \"%\" leaves its panel";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, DrivingHudRenderTest,
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{720, 1280}, ScreenSize{1080, 1920},
+                                           ScreenSize{1080, 2400}, ScreenSize{1440, 2560}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Text in the game's languages: every code point has a real glyph, and every string
-// puts ink on the screen.
+// Text in the game's languages: every code point has a real glyph, every string puts
+// ink on the screen, wrapped text stays inside its rectangle, and glyphs come from atlases.
 #include "tests/render/RenderFixture.h"
 
 #include "engine/gl/TextRenderer.h"
@@ -101,9 +101,172 @@ TEST_F(TextTest, TexturesAreCachedAndTheCacheStaysBounded) {
     EXPECT_EQ(text.Texture("", 32, engine::TextAlign::Center, false).texture, 0u);
     for (int i = 0; i < static_cast<int>(engine::TextRenderer::kCacheCapacity) + 50; ++i) {
         text.BeginFrame();
-        text.Texture("n" + std::to_string(i), 20, engine::TextAlign::Left, false);
+        const std::string label = std::to_string(i);
+        text.Texture(label, 20, engine::TextAlign::Left, false);
     }
     EXPECT_EQ(text.cachedCount(), engine::TextRenderer::kCacheCapacity);
+}
+
+// A canvas with one text widget in a rectangle; the 1080x1920 canvas draws at half size.
+class TextBoxTest : public WindowTest {
+protected:
+    engine::Text& AddBox(const std::string& s, glm::vec2 center, glm::vec2 size, int fontSize = 60) {
+        if (!canvas_) {
+            canvas_ = &engine_->CreateObject("Canvas");
+            canvas_->AddComponent<engine::Canvas>();
+        }
+        auto& t = engine_->CreateObject("Text", canvas_).AddComponent<engine::Text>();
+        t.Place({0, 0}, center, size);
+        t.text = s;
+        t.fontSize = fontSize;
+        return t;
+    }
+    // Rows of the screen with ink, gathered into bands (lines) split by empty rows.
+    static std::vector<std::pair<int, int>> InkBands(const engine::ImageData& img) {
+        std::vector<std::pair<int, int>> bands;
+        for (int y = 0; y < kHeight; ++y) {
+            if (CountDifferent(img, 0, y, kWidth, y + 1, Rgb{0, 0, 0}, 40) == 0) continue;
+            if (!bands.empty() && bands.back().second == y - 1) bands.back().second = y;
+            else bands.emplace_back(y, y);
+        }
+        return bands;
+    }
+    engine::GameObject* canvas_ = nullptr;
+};
+
+struct WrapCase {
+    const char* language;
+    const char* text;
+};
+
+class TextWrapTest : public TextBoxTest, public ::testing::WithParamInterface<WrapCase> {};
+
+// A 600x700-unit box (pixels 120..420 across, 280..630 down) holding a sentence far too
+// wide for one line.
+TEST_P(TextWrapTest, WrappedLinesStayInsideTheRectangle) {
+    constexpr int x0 = 120, x1 = 420, y0 = 280, y1 = 630;
+    engine::Text& t = AddBox(GetParam().text, {540, 910}, {600, 700});
+    for (engine::TextAlign align : {engine::TextAlign::Left, engine::TextAlign::Center, engine::TextAlign::Right}) {
+        t.alignment = align;
+        const engine::ImageData img = Frame();
+        const int inside = CountDifferent(img, x0, y0, x1, y1, Rgb{0, 0, 0}, 40);
+        const int all = CountDifferent(img, 0, 0, kWidth, kHeight, Rgb{0, 0, 0}, 40);
+        EXPECT_GT(inside, 500) << "alignment " << static_cast<int>(align);
+        EXPECT_EQ(all - inside, 0) << "ink outside the rectangle, alignment " << static_cast<int>(align);
+        EXPECT_GE(InkBands(img).size(), 3u) << "alignment " << static_cast<int>(align);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, TextWrapTest,
+    ::testing::Values(WrapCase{"English", "Select your car and tap the screen to start driving"},
+                      WrapCase{"Russian", "Выберите машину и коснитесь экрана, чтобы поехать"},
+                      WrapCase{"Korean", "차량을 선택하고 화면을 눌러 출발하세요 최고 기록"},
+                      WrapCase{"Japanese", "車を選んで画面をタップするとスタートします。"},
+                      WrapCase{"Chinese", "选择你的车，然后点击屏幕开始驾驶最高纪录。"}),
+    [](const auto& info) { return std::string(info.param.language); });
+
+struct VerticalCase {
+    const char* name;
+    engine::TextVerticalAlign align;
+    int minTop, maxBottom;  // pixel rows the ink must keep within
+};
+
+class TextVerticalTest : public TextBoxTest, public ::testing::WithParamInterface<VerticalCase> {};
+
+// One line in a box 300 pixels tall (rows 330..630): the ink hugs the named edge.
+TEST_P(TextVerticalTest, InkSitsAtTheNamedEdge) {
+    AddBox("Hi", {540, 960}, {1000, 600}).verticalAlignment = GetParam().align;
+    const auto bands = InkBands(Frame());
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_GE(bands[0].first, GetParam().minTop);
+    EXPECT_LE(bands[0].second, GetParam().maxBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, TextVerticalTest,
+                         ::testing::Values(VerticalCase{"top", engine::TextVerticalAlign::Top, 330, 375},
+                                           VerticalCase{"middle", engine::TextVerticalAlign::Middle, 450, 510},
+                                           VerticalCase{"bottom", engine::TextVerticalAlign::Bottom, 585, 630}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextBoxTest, OverflowShowsWholeLinesFromTheTopOnly) {
+    // Five lines where two fit: the rest are left out rather than drawn over the rows below.
+    engine::Text& t = AddBox("one\ntwo\nthree\nfour\nfive", {540, 960}, {1000, 160});
+    t.verticalAlignment = engine::TextVerticalAlign::Bottom;
+    const engine::ImageData img = Frame();
+    // The box covers pixel rows 440..520.
+    EXPECT_EQ(CountDifferent(img, 0, 0, kWidth, 440, Rgb{0, 0, 0}, 40), 0);
+    EXPECT_EQ(CountDifferent(img, 0, 520, kWidth, kHeight, Rgb{0, 0, 0}, 40), 0);
+    EXPECT_EQ(InkBands(img).size(), 2u);
+    EXPECT_EQ(backend_->renderer().text().lastLineCount(), 2u);
+}
+
+TEST_F(TextBoxTest, BestFitShrinksUntilTheTextFitsAndStopsAtTheMinimum) {
+    engine::Text& t = AddBox("Wähle dein Auto und tippe zum Losfahren auf den Bildschirm", {540, 960}, {600, 200});
+    t.fontSize = 100;
+    t.bestFit = true;
+    t.minFontSize = 20;
+    const engine::ImageData img = Frame();
+    const engine::TextRenderer& text = backend_->renderer().text();
+    EXPECT_LT(text.lastPixelSize(), 50);
+    EXPECT_GT(text.lastPixelSize(), 10);
+    // All of it shows, inside the box (pixels 120..420 across, 430..530 down).
+    EXPECT_EQ(CountDifferent(img, 0, 0, kWidth, kHeight, Rgb{0, 0, 0}, 40),
+              CountDifferent(img, 120, 430, 420, 530, Rgb{0, 0, 0}, 40));
+    EXPECT_GE(InkBands(img).size(), 2u);
+    const int fitted = text.lastPixelSize();
+    t.minFontSize = 60;  // 30 pixels: too big to fit, so the minimum wins
+    Frame();
+    EXPECT_EQ(text.lastPixelSize(), 30);
+    EXPECT_GT(30, fitted);
+    t.text = "Go";  // fits at full size: no shrinking
+    Frame();
+    EXPECT_EQ(text.lastPixelSize(), 50);
+}
+
+TEST_F(TextBoxTest, AtlasTextMatchesTheWholeStringRaster) {
+    // The same string drawn from the atlas and rasterised whole by SDL_ttf: same ink box
+    // within a pixel, so the glyphs are placed as the font means them.
+    engine::TextRenderer& text = backend_->renderer().text();
+    engine::Text& t = AddBox("", {540, 960}, {1080, 400}, 80);
+    t.alignment = engine::TextAlign::Left;
+    t.verticalAlignment = engine::TextVerticalAlign::Top;
+    for (const char* s : {"Game Over", "Игра окончена", "게임 오버", "ゲーム 車", "游戏结束", "Qué ¿Año?"}) {
+        t.SetText(s);
+        const engine::ImageData img = Frame();
+        const engine::ImageData whole = text.Rasterize(s, 40, engine::TextAlign::Left, false);
+        auto inkBox = [](auto&& inked, int w, int h) {
+            glm::ivec4 b(w, h, -1, -1);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (inked(x, y)) b = glm::ivec4(std::min(b.x, x), std::min(b.y, y), std::max(b.z, x), std::max(b.w, y));
+            return b;
+        };
+        // The box's top-left is pixel (0, 380).
+        const glm::ivec4 drawn = inkBox([&](int x, int y) { return PixelAt(img, x, y + 380).r > 100; }, kWidth, 200);
+        const glm::ivec4 raster = inkBox([&](int x, int y) { return whole.at(x, y)[3] > 100; }, whole.width, whole.height);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], raster[i], 1) << s << " edge " << i;
+    }
+}
+
+TEST_F(TextBoxTest, ChangingCounterReusesTheAtlasAndMakesNoTextures) {
+    engine::Text& t = AddBox("0 m", {540, 960}, {800, 100});
+    char digits[32];
+    for (int i = 0; i < 30; ++i) {
+        std::snprintf(digits, sizeof digits, "%d m", 1000 + i * 37);
+        t.SetText(digits);
+        Frame();
+    }
+    const engine::TextRenderer& text = backend_->renderer().text();
+    const size_t glyphs = text.atlasGlyphCount();
+    for (int i = 0; i < 200; ++i) {
+        std::snprintf(digits, sizeof digits, "%d m", 5000 + i * 13);
+        t.SetText(digits);
+        Frame();
+    }
+    EXPECT_EQ(text.atlasPageCount(), 1u);
+    EXPECT_EQ(text.atlasGlyphCount(), glyphs);  // digits, space and "m" were all there already
+    EXPECT_EQ(text.cachedCount(), 0u);          // no per-string textures for UI text
 }
 
 TEST(TextFontsTest, MissingFontIsAClearError) {

@@ -1,0 +1,22 @@
+#pragma once
+// One builder per concern of the scene; BuildGameScene calls them in step order.
+namespace app {
+
+struct SceneContext;
+
+void BuildCameras(SceneContext& ctx);
+void BuildRunControllers(SceneContext& ctx);
+void BuildSound(SceneContext& ctx);
+void BuildDataAndHub(SceneContext& ctx);
+void BuildGround(SceneContext& ctx);
+void BuildCarTemplates(SceneContext& ctx);
+void BuildRoadPools(SceneContext& ctx);
+void BuildEffects(SceneContext& ctx);
+void BuildCanvas(SceneContext& ctx);
+void BuildDrivingHud(SceneContext& ctx);
+void BuildCaremaSetPanel(SceneContext& ctx);
+void BuildGameStartPanel(SceneContext& ctx);
+void BuildContinueMenu(SceneContext& ctx);
+void WireControllers(SceneContext& ctx);
+
+}  // namespace app

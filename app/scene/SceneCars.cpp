@@ -1,0 +1,56 @@
+// The car model of every level as a template for the pools, with its coin value and the
+// speed rating the gauges and the traffic read.
+#include "app/scene/SceneBuilders.h"
+#include "app/scene/SceneContext.h"
+#include "app/scene/SceneMeshes.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderLayers.h"
+#include "pools/FishObject.h"
+#include "run/GameCar.h"
+#include "run/GameRules.h"
+#include "run/MainCamera.h"
+
+#include <string>
+
+namespace app {
+
+namespace {
+// The body, its box collider and the car component.
+engine::GameObject& BuildCarTemplate(engine::Engine& engine, const CarModel& model, const engine::MeshPtr& mesh,
+                                     int level) {
+    engine::GameObject& car = engine.CreateAsset("Car_" + std::to_string(level) + "_" + model.name);
+    car.tag = "Car";
+    car.layer = engine::kLayerLit;
+    AddMesh(car, mesh, NewMaterial());
+    const glm::vec3 lo = mesh->data.boundsMin;
+    const glm::vec3 hi = mesh->data.boundsMax;
+    car.AddComponent<engine::Rigidbody>().mass = 1.0f;
+    auto& box = car.AddComponent<engine::BoxCollider>();
+    box.center = (lo + hi) * 0.5f;
+    box.size = hi - lo;
+    car.AddComponent<GameCar>();
+    return car;
+}
+}  // namespace
+
+void BuildCarTemplates(SceneContext& ctx) {
+    FishObject& fish = *ctx.scene.fishObject;
+    MainCamera& main = *ctx.scene.mainCamera;
+    // The ladder has one car per level; a table with more cars leaves the rest unused,
+    // so the per-level lists keep their length and the championship's coin value its slot.
+    const size_t levels = static_cast<size_t>(rules::kLevelCount);
+    main.CarSpeed_List.assign(levels, 0);
+    fish.FishEachCoinValue_List.assign(levels + 1, 0);
+    for (size_t level = 0; level < levels; ++level) {
+        const CarModel& model = ctx.content.cars[level];
+        fish.LevelFishTemplate_List.push_back(
+            &BuildCarTemplate(ctx.engine, model, ctx.assets.carMeshes[level], static_cast<int>(level)));
+        main.CarSpeed_List[level] = model.speedRating;
+        fish.FishEachCoinValue_List[level] = ctx.content.coinValues[level];
+    }
+    fish.FishEachCoinValue_List[levels] = ctx.content.coinValues.back();
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+#include <utility>
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string n, bool asset)
+    : name(std::move(n)), engine_(&engine), transform_(*this), asset_(asset) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (asset_) return;
+    ++engine_->activationEpoch_;
+    if (active) engine_->QueueStarts(*this);
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent_ == parent) return;
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    ++transform_.version_;
+    ++engine_->activationEpoch_;
+    // Moved out from under a hidden parent: what never started may start now.
+    if (!asset_ && activeInHierarchy()) engine_->QueueStarts(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    if (!asset_) engine_->Register(ref);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1.0f), localScale_);
+    if (const Transform* p = parent()) return p->localToWorld() * m;
+    return m;
+}
+
+glm::vec3 Transform::position() const {
+    if (const Transform* p = parent()) return glm::vec3(p->localToWorld() * glm::vec4(localPosition_, 1.0f));
+    return localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+    if (const Transform* p = parent()) return p->rotation() * localRotation_;
+    return localRotation_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    if (const Transform* p = parent())
+        localPosition_ = glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.0f));
+    else
+        localPosition_ = world;
+    ++version_;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    if (const Transform* p = parent())
+        localRotation_ = glm::inverse(p->rotation()) * world;
+    else
+        localRotation_ = world;
+    ++version_;
+}
+
+}  // namespace engine

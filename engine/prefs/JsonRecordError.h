@@ -1,0 +1,14 @@
+#pragma once
+// A record text that cannot be read: not JSON, not an object, or a member of the
+// record that is not a 32-bit integer.
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class JsonRecordError : public std::runtime_error {
+public:
+    explicit JsonRecordError(const std::string& what) : std::runtime_error("JSON record: " + what) {}
+};
+
+}  // namespace engine
