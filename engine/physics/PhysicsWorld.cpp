@@ -110,32 +110,6 @@ struct BulletMemoryInstalled {
 };
 }  // namespace
 
-// Bullet's world, able to take a body out of its lists and put it back while the body keeps its
-// broadphase entry: removing and adding a body makes and frees that entry (heap memory) each time.
-// Taking out and putting back reorder the lists exactly as removing and adding do.
-class World : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-    void TakeOut(btRigidBody* body) {
-        m_nonStaticRigidBodies.remove(body);
-        const int i = body->getWorldArrayIndex();
-        const int n = m_collisionObjects.size();
-        if (i >= 0 && i < n) {
-            m_collisionObjects.swap(i, n - 1);
-            m_collisionObjects.pop_back();
-            if (i < n - 1) m_collisionObjects[i]->setWorldArrayIndex(i);
-        }
-        body->setWorldArrayIndex(-1);
-    }
-
-    void PutBack(btRigidBody* body) {
-        if (!body->isStaticObject()) m_nonStaticRigidBodies.push_back(body);
-        body->setWorldArrayIndex(m_collisionObjects.size());
-        m_collisionObjects.push_back(body);
-    }
-};
-
 struct PhysicsWorld::Impl {
     struct Entry {
         BoxCollider* collider = nullptr;
@@ -144,8 +118,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btBoxShape> box;
         std::unique_ptr<btCompoundShape> shape;
         std::unique_ptr<btRigidBody> bt;
-        bool added = false;    // Bullet holds the body's broadphase entry
-        bool inWorld = false;  // it takes part in the simulation (shown)
+        bool inWorld = false;
         bool dynamicInWorld = false;
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
@@ -165,7 +138,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    World world{&dispatcher, &broadphase, &solver, &config};
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
     std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
@@ -198,7 +171,7 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (Entry& e : entries)
-            if (e.bt && e.added) world.removeRigidBody(e.bt.get());
+            if (e.bt && e.inWorld) world.removeRigidBody(e.bt.get());
     }
 
     bool IsDynamic(const Entry& e) const { return e.body && !e.body->isKinematic(); }
@@ -227,61 +200,20 @@ struct PhysicsWorld::Impl {
         b.updateInertiaTensor();
     }
 
-    static int FilterGroup(bool dynamic) {
-        return dynamic ? int(btBroadphaseProxy::DefaultFilter) : int(btBroadphaseProxy::StaticFilter);
-    }
-    static int FilterMask(bool dynamic) {
-        return dynamic ? int(btBroadphaseProxy::AllFilter)
-                       : int(btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    }
-
-    // Brings a body into the simulation: back into Bullet's lists, with its filter, finding its
-    // overlaps at once, as a body newly added would be (the lists keep their capacity, so
-    // this allocates nothing).
+    // Shown and hidden objects enter and leave Bullet's world: with BulletMemory that takes
+    // nothing from the heap once the game has seen its busiest moment, and it keeps Bullet's
+    // broadphase to the bodies that take part.
     void AddToWorld(Entry& e) {
         ConfigureBody(e);
-        world.PutBack(e.bt.get());
-        Rejoin(e);
+        world.addRigidBody(e.bt.get());
         if (IsDynamic(e)) e.bt->setGravity(e.body->useGravity ? world.getGravity() : btVector3(0, 0, 0));
         if (!e.inWorld) live.push_back(static_cast<int>(&e - entries.data()));
         e.inWorld = true;
         e.dynamicInWorld = IsDynamic(e);
     }
 
-    // Drops every pair of the body, so that whatever it touches next is a new pair.
-    void DropPairs(Entry& e) {
-        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(e.bt->getBroadphaseHandle(),
-                                                                                   &dispatcher);
-    }
-
-    // The body takes part again with the filter of what it is now, and finds its overlaps at
-    // once, as a body newly added would. A fresh id keeps Bullet's pair order (lower id
-    // first) that of a body newly added.
-    void Rejoin(Entry& e) {
-        btBroadphaseProxy* proxy = e.bt->getBroadphaseHandle();
-        DropPairs(e);
-        proxy->m_uniqueId = ++broadphase.m_gid;
-        const bool dynamic = IsDynamic(e);
-        proxy->m_collisionFilterGroup = FilterGroup(dynamic);
-        proxy->m_collisionFilterMask = FilterMask(dynamic);
-        if (e.bt->isStaticObject()) e.bt->forceActivationState(ISLAND_SLEEPING);
-        // Bullet looks for overlaps when a bound leaves its tree node: move the bound away
-        // and back, so it is searched at its place now.
-        btVector3 lo, hi;
-        e.bt->getCollisionShape()->getAabb(e.bt->getWorldTransform(), lo, hi);
-        const btVector3 away(0, 1e6f, 0);
-        broadphase.setAabb(proxy, lo + away, hi + away, &dispatcher);
-        world.updateSingleAabb(e.bt.get());
-    }
-
-    // Takes a body out of the simulation. Its broadphase entry stays, switched off (no pairs,
-    // a filter that matches nothing), so that showing it again allocates nothing.
     void RemoveFromWorld(Entry& e, int slot) {
-        btBroadphaseProxy* proxy = e.bt->getBroadphaseHandle();
-        DropPairs(e);
-        proxy->m_collisionFilterGroup = 0;
-        proxy->m_collisionFilterMask = 0;
-        world.TakeOut(e.bt.get());
+        world.removeRigidBody(e.bt.get());
         e.inWorld = false;
         std::erase(live, slot);
         // The pair ends: touching again later is a new collision.
@@ -290,12 +222,11 @@ struct PhysicsWorld::Impl {
         });
     }
 
-    // Changes what a body in the simulation is (dynamic, kinematic, static) in place.
-    // Bullet keeps static bodies out of its list of moving ones, so the body leaves the lists
-    // and comes back, as it would on being removed and added.
+    // Changes what a body in the world is (dynamic, kinematic, static): Bullet sorts its bodies
+    // when they are added.
     void Reconfigure(Entry& e) {
-        if (!e.inWorld) return;  // configured when it enters the simulation
-        world.TakeOut(e.bt.get());
+        if (!e.inWorld) return;  // configured when it enters the world
+        world.removeRigidBody(e.bt.get());
         AddToWorld(e);
     }
 
@@ -490,11 +421,6 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     info.m_restitution = 0.1f;
     e.bt = std::make_unique<btRigidBody>(info);
     e.bt->setUserIndex(slot);
-    // Bullet gets the body's broadphase entry now, while the scene is built, and the body waits
-    // out of the simulation until its object is shown.
-    impl_->world.addRigidBody(e.bt.get(), 0, 0);
-    impl_->world.TakeOut(e.bt.get());
-    e.added = true;
     c.slot_ = slot;
     impl_->seenEpoch = ~0ull;  // a new entry: the next step looks at every entry
 }
@@ -503,7 +429,6 @@ void PhysicsWorld::RemoveCollider(BoxCollider& c) {
     if (c.slot_ < 0) return;
     Impl::Entry& e = impl_->entries[static_cast<size_t>(c.slot_)];
     if (e.inWorld) impl_->RemoveFromWorld(e, c.slot_);
-    if (e.added) impl_->world.removeRigidBody(e.bt.get());
     if (e.body) e.body->slot_ = -1;
     e = Impl::Entry{};
     impl_->freeSlots.push_back(c.slot_);
