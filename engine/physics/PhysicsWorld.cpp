@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -108,6 +109,74 @@ private:
 struct BulletMemoryInstalled {
     BulletMemoryInstalled() { BulletMemory::Install(); }
 };
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x()) == std::bit_cast<std::uint32_t>(b.x()) &&
+           std::bit_cast<std::uint32_t>(a.y()) == std::bit_cast<std::uint32_t>(b.y()) &&
+           std::bit_cast<std::uint32_t>(a.z()) == std::bit_cast<std::uint32_t>(b.z());
+}
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis(), b.getBasis());
+}
+
+// Bullet works out each kinematic body's velocity from its last two poses in every step (the
+// rotation between them as an axis and angle, a good part of its step). Code places them
+// with both poses the same, and then the answer depends on the rotation alone: it is kept per
+// body and reused while the rotation stays, so it is bit for bit what Bullet would compute.
+class World : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Bodies carry their slot as user index; room for that many, grown while the scene is built.
+    void ReserveSlots(size_t n) {
+        if (saved_.size() < n) saved_.resize(n);
+    }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                SaveKinematic(*body, timeStep);
+        }
+    }
+
+private:
+    struct Saved {
+        btMatrix3x3 basis;
+        btScalar timeStep = 0;
+        btVector3 linear, angular;
+        bool valid = false;
+    };
+
+    void SaveKinematic(btRigidBody& body, btScalar timeStep) {
+        const int slot = body.getUserIndex();
+        if (slot < 0 || static_cast<size_t>(slot) >= saved_.size() || timeStep == btScalar(0) || body.getMotionState()) {
+            body.saveKinematicState(timeStep);
+            return;
+        }
+        Saved& s = saved_[static_cast<size_t>(slot)];
+        const bool still = SameBits(body.getWorldTransform(), body.getInterpolationWorldTransform());
+        if (still && s.valid && s.timeStep == timeStep && SameBits(s.basis, body.getWorldTransform().getBasis())) {
+            body.setLinearVelocity(s.linear);
+            body.setAngularVelocity(s.angular);
+            body.setInterpolationLinearVelocity(s.linear);
+            body.setInterpolationAngularVelocity(s.angular);
+            return;
+        }
+        body.saveKinematicState(timeStep);
+        s.valid = still;
+        s.basis = body.getWorldTransform().getBasis();
+        s.timeStep = timeStep;
+        s.linear = body.getLinearVelocity();
+        s.angular = body.getAngularVelocity();
+    }
+
+    std::vector<Saved> saved_;
+};
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -138,7 +207,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
     std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
@@ -163,6 +232,7 @@ struct PhysicsWorld::Impl {
         // only when code moves them (PushPose), not in every step.
         world.setForceUpdateAllAabbs(false);
         entries.reserve(512);
+        world.ReserveSlots(512);
         live.reserve(512);
         previous.reserve(512);
         current.reserve(512);
@@ -230,17 +300,9 @@ struct PhysicsWorld::Impl {
         AddToWorld(e);
     }
 
-    // The collider's centre sits at the body's origin in Bullet: the box is offset from the object.
-    btTransform ObjectToBody(const Entry& e, const btTransform& object) const {
-        return object;
-    }
-    btTransform BodyToObject(const Entry& e, const btTransform& body) const {
-        return body;
-    }
-
     void PushPose(Entry& e) {
         const Transform& t = e.object->transform();
-        const btTransform tr = ObjectToBody(e, btTransform(ToBt(t.rotation()), ToBt(t.position())));
+        const btTransform tr(ToBt(t.rotation()), ToBt(t.position()));
         e.bt->setWorldTransform(tr);
         e.bt->setInterpolationWorldTransform(tr);
         if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());
@@ -312,7 +374,7 @@ struct PhysicsWorld::Impl {
         for (int slot : live) {
             Entry& e = entries[static_cast<size_t>(slot)];
             if (!e.collider || !e.inWorld || !IsDynamic(e)) continue;
-            const btTransform tr = BodyToObject(e, e.bt->getWorldTransform());
+            const btTransform& tr = e.bt->getWorldTransform();
             Transform& t = e.object->transform();
             t.SetPosition(ToGlm(tr.getOrigin()));
             t.SetRotation(ToGlm(tr.getRotation()));
@@ -408,6 +470,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     } else {
         slot = static_cast<int>(impl_->entries.size());
         impl_->entries.emplace_back();
+        impl_->world.ReserveSlots(impl_->entries.size());
     }
     Impl::Entry& e = impl_->entries[static_cast<size_t>(slot)];
     e = Impl::Entry{};
