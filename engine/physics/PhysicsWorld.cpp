@@ -11,6 +11,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace engine {
@@ -192,6 +193,10 @@ struct PhysicsWorld::Impl {
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
         std::uint32_t syncedVersion = ~0u;
+        // The rotation last given to Bullet and its matrix: traffic moves without turning.
+        glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        btMatrix3x3 pushedBasis = btMatrix3x3::getIdentity();
+        bool pushedAny = false;
     };
     struct Pair {
         std::uint64_t key;
@@ -302,7 +307,13 @@ struct PhysicsWorld::Impl {
 
     void PushPose(Entry& e) {
         const Transform& t = e.object->transform();
-        const btTransform tr(ToBt(t.rotation()), ToBt(t.position()));
+        const glm::quat q = t.rotation();
+        if (!e.pushedAny || std::memcmp(&q, &e.pushedRotation, sizeof q) != 0) {
+            e.pushedBasis.setRotation(ToBt(q));
+            e.pushedRotation = q;
+            e.pushedAny = true;
+        }
+        const btTransform tr(e.pushedBasis, ToBt(t.position()));
         e.bt->setWorldTransform(tr);
         e.bt->setInterpolationWorldTransform(tr);
         if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());
