@@ -44,7 +44,13 @@ BENCHMARK(BM_ChampionshipFrame)->MinTime(2.0);
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
     ChampionshipRun run;
-    for (int i = 0; i < 200; ++i) run.Frame();
+    // Warm-up as in the allocation test: every traffic car on the road at least once and a few
+    // crashes, so that Bullet's memory has seen its busiest moment.
+    for (int i = 0; i < 6000; ++i) {
+        if (i % 1500 < 1000) run.Frame();
+        else run.engine.Step();
+        if (run.Ended()) run.Restart();
+    }
     long long frames = 0;
     test_support::AllocationCount made;
     for (auto _ : state) {
