@@ -3,14 +3,19 @@
 #include "app/scene/GameScene.h"
 #include "app/session/GameSession.h"
 #include "app/window/Window.h"
+#include "engine/app/AppFolders.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/gl/ScreenCapture.h"
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -33,16 +38,32 @@ int main(int argc, char** argv) {
     const Clock::time_point launched = Clock::now();
     const app::ParseResult parsed = app::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "quillmere: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        std::fprintf(stderr, "quillmere: %s; see --help\n", parsed.error.c_str());
         return 2;
     }
     const app::Options& options = parsed.options;
-    if (options.help) {
-        std::fputs(app::Usage().c_str(), stdout);
+    if (options.help || options.version) {
+        std::fputs(options.help ? app::Usage().c_str() : (app::VersionLine() + "\n").c_str(), stdout);
         return 0;
     }
+    if (options.screenshot) {
+        // Refused before anything starts, rather than after the run it was meant to show.
+        std::string error;
+        if (engine::ReplaceableFile(*options.screenshot, &error).empty()) {
+            std::fprintf(stderr, "quillmere: cannot write the screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    int status = 0;
     try {
+        // The app's own folder, made on first use; a folder that cannot be made or a
+        // preference database that cannot be opened ends here with the reason.
+        const engine::AppFolders folders = engine::ResolveAppFolders(
+            options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+        folders.EnsureCreated();
         engine::EngineConfig config;
+        config.preferences = std::make_shared<engine::SqlitePreferenceStore>(folders.preferences);
+        config.persistentDataPath = folders.persistentData;
         config.seed = options.seed.value_or(0);
         config.screenWidth = options.width;
         config.screenHeight = options.height;
@@ -60,11 +81,13 @@ int main(int argc, char** argv) {
         const Clock::time_point firstFrame = Clock::now();
         session.RunToEnd();
         if (options.stats) PrintStats(launched, firstFrame, Clock::now(), engine.frameCount());
-        // Closing the window has told the components already; a run that simply ended has not.
-        if (!engine.quitRequested()) engine.SendApplicationQuit();
+        // The components hear of the quit once: a closed window has told them already, a
+        // run that ended or a quit from the game has not.
+        engine.SendApplicationQuit();
+        if (window && window->screenshotFailed()) status = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return status;
 }

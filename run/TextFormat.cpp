@@ -33,4 +33,20 @@ void SetRatio(engine::Text* text, int done, int goal) {
     Write(text, buffer, std::snprintf(buffer, sizeof buffer, "%d / %d", done, goal));
 }
 
+std::string Grouped(long long value, std::string_view separator) {
+    char digits[24];
+    // The magnitude as unsigned, so the most negative value has one too.
+    const unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const int n = std::snprintf(digits, sizeof digits, "%llu", magnitude);
+    std::string out;
+    out.reserve(static_cast<size_t>(n) + static_cast<size_t>(n / 3) * separator.size() + 1);
+    if (value < 0) out.push_back('-');
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.append(separator);
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
 }  // namespace runtext

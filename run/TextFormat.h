@@ -1,6 +1,9 @@
 #pragma once
 // Number texts of the run's displays, written through a stack buffer so that the
 // per-frame counters never allocate. A null text is skipped.
+#include <string>
+#include <string_view>
+
 namespace engine {
 class Text;
 }
@@ -13,5 +16,7 @@ void SetF1(engine::Text* text, float value);
 void SetInt(engine::Text* text, int value);
 // "done / goal"
 void SetRatio(engine::Text* text, int done, int goal);
+// Whole number in groups of three digits joined by `separator` ("1,234,567"), no decimals.
+std::string Grouped(long long value, std::string_view separator);
 
 }  // namespace runtext

@@ -31,7 +31,9 @@ public:
     engine::GameObject* Continue_AD_Object = nullptr;
     engine::GameObject* Continue_Coin_Object = nullptr;
     float perValue = 0.0f;
-    int endedRuns = 0;  // runs that reached their end; the session counts its loops by it
+    // Runs that reached their end (each end opens this menu first); the session and the
+    // tests count runs by it.
+    int endedRuns = 0;
 
     std::span<const engine::Operation> Operations() const override;
 

@@ -69,6 +69,8 @@ public:
     std::vector<engine::GameObject*> MyCar_Object_List;
     std::vector<bool> MyCar_Light_List;
 
+    Game_Start_Menu();
+
     std::span<const engine::Operation> Operations() const override;
     void Update() override;
 

@@ -49,10 +49,14 @@ public:
     std::span<const engine::Operation> Operations() const override;
     void Start() override;
 
+    // The splash's tap: the game takes touches from now on.
     void IntroPanel_OnClick();
     void MainMenuDisppearBtn_Onclick();
     void MainMenuAppearBtn_Onclick();
+    // Closes every open dialog of the back-key list and folds the main menu; whether
+    // anything was closed.
     bool MenuActiveCheckAndClose();
+    // The back key: closes what is open, or, with nothing to close, asks to quit.
     void EscapeKeyDown();
     void CaremaSetPanel_Setting();
     void CaremaSetByLevel(int level);

@@ -1,15 +1,36 @@
 #include "app/cli/Options.h"
 
+#include "engine/core/Input.h"
 #include "run/GameRules.h"
+
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <stdexcept>
 #include <string_view>
+
+#ifndef QUILLMERE_VERSION
+#define QUILLMERE_VERSION "unknown"
+#endif
 
 namespace app {
 
 namespace {
 
+// A bad value: the whole message, "--option: what is wrong".
+struct Fault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(std::string_view option, const std::string& what) {
+    throw Fault(std::string(option) + ": " + what);
+}
+
+// Whole-string numbers only, no spaces, signs or hex, so "12x" and " 5" are refused.
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
@@ -19,113 +40,189 @@ bool ParseNumber(std::string_view s, T& out) {
 }
 
 // Only finite numbers: "nan" would slip through every range check after it.
-bool ParseFloat(std::string_view s, float& out) {
-    return ParseNumber(s, out) && std::isfinite(out);
+bool ParseFloat(std::string_view s, float& out) { return ParseNumber(s, out) && std::isfinite(out); }
+
+std::string Shown(std::string_view v) { return v.empty() ? "an empty value" : std::string(v); }
+
+std::string Text(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+template <class T>
+std::string Text(T v) {
+    return std::to_string(v);
 }
 
-const std::string kLastLevel = std::to_string(rules::kLastLevel);
-const std::string kChampionship = std::to_string(rules::kChampionshipLevel);
+template <class T>
+T Whole(std::string_view option, std::string_view v, T lo, T hi, std::string_view noun) {
+    T n{};
+    if (!ParseNumber(v, n) || n < lo || n > hi)
+        Fail(option, Shown(v) + " is not " + std::string(noun) + " (" + Text(lo) + " to " + Text(hi) + ")");
+    return n;
+}
+
+float Real(std::string_view option, std::string_view v, float lo, float hi, std::string_view noun) {
+    float n = 0;
+    if (!ParseFloat(v, n) || n < lo || n > hi)
+        Fail(option, Shown(v) + " is not " + std::string(noun) + " (" + Text(lo) + " to " + Text(hi) + ")");
+    return n;
+}
+
+std::int64_t Frame(std::string_view option, std::string_view v) {
+    return Whole<std::int64_t>(option, v, 1, kMaxFrames, "a frame");
+}
+
+// A coordinate on a screen `extent` pixels long: 0 up to, not including, the far edge.
+float OnScreen(std::string_view axis, std::string_view v, int extent, std::string_view whole) {
+    float n = 0;
+    if (!ParseFloat(v, n) || n < 0 || n >= static_cast<float>(extent))
+        Fail("--tap", std::string(axis) + " " + Shown(v) + " is not on the screen (0 to below " + Text(extent) +
+                          ", from " + std::string(whole) + ")");
+    return n;
+}
+
+Tap ParseTap(std::string_view v, int width, int height) {
+    const size_t colon = v.find(':');
+    if (colon == std::string_view::npos) Fail("--tap", Shown(v) + " is not FRAME:X or FRAME:X,Y");
+    Tap tap;
+    tap.frame = Frame("--tap", v.substr(0, colon));
+    const std::string_view point = v.substr(colon + 1);
+    const size_t comma = point.find(',');
+    tap.x = OnScreen("x", point.substr(0, comma), width, std::string(v));
+    if (comma != std::string_view::npos) tap.y = OnScreen("y", point.substr(comma + 1), height, std::string(v));
+    return tap;
+}
+
+void ParseSize(std::string_view v, Options& o) {
+    const size_t x = v.find('x');
+    if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
+        !ParseNumber(v.substr(x + 1), o.height) || o.width < kMinSide || o.height < kMinSide ||
+        o.width > kMaxSide || o.height > kMaxSide)
+        Fail("--size", Shown(v) + " is not WIDTHxHEIGHT (" + Text(kMinSide) + " to " + Text(kMaxSide) +
+                           " pixels each)");
+}
+
+// CLI11 takes the next word as an option's value whatever it looks like; "--trace --headless"
+// must not write a file named "--headless". "-" alone (standard output) and negative
+// numbers (refused by their ranges, "-inf" too) pass.
+bool LooksLikeOption(std::string_view v) { return v.starts_with("--") || v == "-h"; }
+
+std::string PathValue(std::string_view option, const std::string& v, std::string_view what) {
+    if (v.empty()) Fail(option, "needs " + std::string(what));
+    return v;
+}
+
+// The option name that starts a CLI11 message ("--frames: 1 required TEXT missing").
+std::string NamedIn(const std::string& message) {
+    const size_t colon = message.find(':');
+    return colon == std::string::npos ? message : message.substr(0, colon);
+}
 
 }  // namespace
 
 std::string Usage() {
-    return "usage: quillmere [options]\n"
+    const std::string last = std::to_string(rules::kLastLevel), champ = std::to_string(rules::kChampionshipLevel);
+    return "usage: quillmere [options]      (--name value or --name=value)\n"
            "  --headless          run without a window, as fast as the machine allows\n"
-           "  --frames N          stop after N frames (N >= 1)\n"
+           "  --frames N          stop after N frames (1 to " + Text(kMaxFrames) + ")\n"
            "  --seed S            seed every random source (S >= 1), so runs repeat exactly\n"
-           "  --level L           set level L up (0-" + kLastLevel + ", " + kChampionship +
-           " = championship) and start it at once\n"
-           "  --tap F:X           touch the screen at x = X pixels in frame F (repeatable)\n"
-           "  --size WxH          screen size in pixels (default 540x960)\n"
-           "  --dpi D             screen density (default 160)\n"
+           "  --level L           set level L up (0-" + last + ", " + champ + " = championship) and start it at once\n"
+           "  --tap F:X[,Y]       touch the screen at (X, Y) pixels in frame F; Y defaults to the\n"
+           "                      middle; taps of one frame are separate fingers (repeatable)\n"
+           "  --back F            press the back key in frame F (repeatable)\n"
+           "  --size WxH          screen size in pixels, " + Text(kMinSide) + " to " + Text(kMaxSide) +
+           " each (default 540x960)\n"
+           "  --dpi D             screen density, " + Text(kMinDpi) + " to " + Text(kMaxDpi) + " (default 160)\n"
            "  --autoplay          a bot drives by tapping\n"
            "  --runs N            stop after N runs have ended, printing one line per run\n"
            "  --trace FILE        write one JSON line per frame to FILE (- for standard output)\n"
-           "  --screenshot FILE   write a PNG of the last frame (window only)\n"
+           "  --screenshot FILE   write a PNG of the last frame (window only; FILE must be a\n"
+           "                      regular file or missing)\n"
+           "  --data-dir DIR      keep the game's files in DIR instead of the user's data home\n"
            "  --mute              no sound\n"
            "  --stats             print frames per second, time to the first frame and peak memory\n"
+           "  --version           print the version\n"
            "  --help              this text\n"
            "Headless without --frames or --runs stops after one run (with --level or\n"
            "--autoplay) or after 500 frames of the start-up preview.\n";
 }
 
+std::string VersionLine() { return std::string("quillmere ") + QUILLMERE_VERSION; }
+
 ParseResult ParseOptions(int argc, const char* const* argv) {
     ParseResult r;
     Options& o = r.options;
-    auto fail = [&r](std::string msg) {
-        r.error = std::move(msg);
+    CLI::App cli("quillmere", "quillmere");
+    cli.set_help_flag();  // the usage text is our own
+    cli.allow_extras();   // reported below in one line of our own
+    // Switches take no value: "--headless=false" is refused rather than read.
+    for (auto [name, into] : {std::pair{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--mute", &o.mute},
+                              {"--stats", &o.stats}, {"-h,--help", &o.help}, {"--version", &o.version}})
+        cli.add_flag(name, *into)->disable_flag_override();
+    // Values arrive as text and go through the strict converters below, not CLI11's own.
+    for (const char* name : {"--frames", "--seed", "--level", "--size", "--dpi", "--runs", "--trace", "--screenshot",
+                             "--data-dir"})
+        cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    for (const char* name : {"--tap", "--back"})
+        cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string what = e.what();
+        // CLI11 names a switch without its dashes here: "headless was given a disallowed flag override".
+        r.error = what.find("flag override") != std::string::npos ? "--" + what.substr(0, what.find(' ')) + ": takes no value"
+                                                                   : NamedIn(what) + ": needs a value";
         return r;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--autoplay") {
-            o.autoplay = true;
-        } else if (arg == "--mute") {
-            o.mute = true;
-        } else if (arg == "--stats") {
-            o.stats = true;
-        } else if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--frames") {
-            std::int64_t n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--frames needs a whole number of 1 or more");
-            o.frames = n;
-        } else if (arg == "--seed") {
-            std::uint64_t s = 0;
-            if (!value(v) || !ParseNumber(v, s) || s < 1) return fail("--seed needs a whole number of 1 or more");
-            o.seed = s;
-        } else if (arg == "--level") {
-            int l = 0;
-            if (!value(v) || !ParseNumber(v, l) || l < 0 || l > rules::kChampionshipLevel)
-                return fail("--level needs a level from 0 to " + kLastLevel + ", or " + kChampionship +
-                            " for the championship");
-            o.level = l;
-        } else if (arg == "--tap") {
-            std::int64_t f = 0;
-            float x = 0;
-            const size_t colon = value(v) ? v.find(':') : std::string_view::npos;
-            if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), f) || f < 1 ||
-                !ParseFloat(v.substr(colon + 1), x) || x < 0)
-                return fail("--tap needs FRAME:X, a frame of 1 or more and an x of 0 or more pixels");
-            o.taps.emplace_back(f, x);
-        } else if (arg == "--size") {
-            const size_t x = value(v) ? v.find('x') : std::string_view::npos;
-            int w = 0, h = 0;
-            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 8192 || h > 8192)
-                return fail("--size needs WIDTHxHEIGHT, each from 64 to 8192 pixels");
-            o.width = w;
-            o.height = h;
-        } else if (arg == "--dpi") {
-            float d = 0;
-            if (!value(v) || !ParseFloat(v, d) || d < 50 || d > 1000) return fail("--dpi needs a density from 50 to 1000");
-            o.dpi = d;
-        } else if (arg == "--runs") {
-            int n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--runs needs a whole number of 1 or more");
-            o.runs = n;
-        } else if (arg == "--trace") {
-            if (!value(v) || v.empty()) return fail("--trace needs a file name, or - for standard output");
-            o.trace = std::string(v);
-        } else if (arg == "--screenshot") {
-            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
-            o.screenshot = std::string(v);
-        } else {
-            return fail("unknown option '" + std::string(arg) + "'");
-        }
+    } catch (const CLI::ParseError& e) {
+        r.error = e.what();
+        return r;
     }
-    for (const auto& [frame, x] : o.taps)
-        if (x >= static_cast<float>(o.width))
-            return fail("--tap x " + std::to_string(static_cast<int>(x)) + " is outside the screen width " +
-                        std::to_string(o.width));
+    try {
+        // An option swallowed as a value is the first fault: what follows it is misread.
+        std::map<std::string, std::vector<std::string>> given;
+        for (const CLI::Option* opt : cli.get_options()) {
+            if (opt->get_type_size() == 0 || opt->count() == 0) continue;  // flags, absent options
+            const std::string name = opt->get_name();
+            for (const std::string& v : opt->results())
+                if (LooksLikeOption(v)) Fail(name, "needs a value, not the option " + v.substr(0, v.find('=')));
+            given[name] = opt->results();
+        }
+        if (const std::vector<std::string> extra = cli.remaining(); !extra.empty()) {
+            const std::string& first = extra.front();
+            throw Fault(first.size() > 1 && first[0] == '-' ? "unknown option " + (first.starts_with("--") ? first.substr(0, first.find('=')) : first)
+                                                            : "unexpected argument " + first);
+        }
+        auto last = [&given](const char* name) -> const std::string* {
+            auto it = given.find(name);
+            return it == given.end() ? nullptr : &it->second.back();
+        };
+        if (auto v = last("--frames")) o.frames = Frame("--frames", *v);
+        if (auto v = last("--seed"))
+            o.seed = Whole<std::uint64_t>("--seed", *v, 1, std::numeric_limits<std::uint64_t>::max(), "a seed");
+        if (auto v = last("--level")) o.level = Whole<int>("--level", *v, 0, rules::kChampionshipLevel, "a level");
+        if (auto v = last("--runs"))
+            o.runs = Whole<int>("--runs", *v, 1, std::numeric_limits<int>::max(), "a run count");
+        if (auto v = last("--size")) ParseSize(*v, o);
+        if (auto v = last("--dpi")) o.dpi = Real("--dpi", *v, kMinDpi, kMaxDpi, "a density");
+        if (auto v = last("--trace")) o.trace = PathValue("--trace", *v, "a file name, or - for standard output");
+        if (auto v = last("--screenshot")) o.screenshot = PathValue("--screenshot", *v, "a file name");
+        if (auto v = last("--data-dir")) o.dataDir = PathValue("--data-dir", *v, "a folder");
+        if (given.count("--tap")) {
+            std::map<std::int64_t, int> fingers;
+            for (const std::string& v : given["--tap"]) {
+                o.taps.push_back(ParseTap(v, o.width, o.height));
+                if (++fingers[o.taps.back().frame] > engine::Input::kMaxTouches)
+                    Fail("--tap", "more than " + Text(engine::Input::kMaxTouches) + " taps in frame " +
+                                      Text(o.taps.back().frame));
+            }
+        }
+        if (given.count("--back"))
+            for (const std::string& v : given["--back"]) o.backs.push_back(Frame("--back", v));
+        if (o.screenshot && o.headless) Fail("--screenshot", "needs a window; it cannot be used with --headless");
+    } catch (const Fault& f) {
+        r.error = f.what();
+    }
     return r;
 }
 

@@ -3,17 +3,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace app {
+
+// A touch that goes down in `frame` (counted from 1) and lifts in the next.
+struct Tap {
+    std::int64_t frame = 1;
+    float x = 0.0f;
+    std::optional<float> y;  // the screen's middle when not given
+};
 
 struct Options {
     bool headless = false;
     std::optional<std::int64_t> frames;  // stop after this many frames
     std::optional<std::uint64_t> seed;   // seeds every random source
     std::optional<int> level;            // set this level up and start it at once
-    std::vector<std::pair<std::int64_t, float>> taps;  // (frame, screen x)
+    std::vector<Tap> taps;               // taps of one frame are separate fingers
+    std::vector<std::int64_t> backs;     // frames in which the back key is pressed
     int width = 540;
     int height = 960;
     float dpi = 160.0f;
@@ -25,14 +32,22 @@ struct Options {
     std::optional<std::string> dataDir;  // the app's own folder instead of the user's data home
     bool stats = false;                  // print frame rate, start-up time and memory at exit
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
     Options options;
-    std::string error;  // empty when the command line is good
+    std::string error;  // one line naming the option at fault; empty when the command line is good
 };
+
+// Limits of the numbers the command line takes.
+inline constexpr std::int64_t kMaxFrames = 1'000'000'000'000;  // years of play at 50 frames a second
+inline constexpr int kMinSide = 64, kMaxSide = 8192;
+inline constexpr float kMinDpi = 1.0f, kMaxDpi = 2000.0f;
 
 ParseResult ParseOptions(int argc, const char* const* argv);
 std::string Usage();
+// "quillmere" and the build's version.
+std::string VersionLine();
 
 }  // namespace app

@@ -4,14 +4,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#ifndef QUILLMERE_CONTENT_DIR
-#define QUILLMERE_CONTENT_DIR "content"
-#endif
+#include <system_error>
 
 namespace app {
 
@@ -342,6 +340,27 @@ ContentTables LoadContent(const std::string& contentDir) {
     return tables;
 }
 
-std::string DefaultContentDir() { return QUILLMERE_CONTENT_DIR; }
+std::string DefaultContentDir() {
+    namespace fs = std::filesystem;
+    if (const char* chosen = std::getenv("QUILLMERE_CONTENT_DIR"); chosen && *chosen) {
+        if (!fs::is_regular_file(fs::path(chosen) / "cars.json"))
+            throw std::runtime_error(std::string("QUILLMERE_CONTENT_DIR=") + chosen + " holds no cars.json");
+        return chosen;
+    }
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error) throw std::runtime_error("cannot find the game's content: where the executable is is unknown (" +
+                                        error.message() + "); set QUILLMERE_CONTENT_DIR");
+    // bin/ of an install tree, or a build tree's app/, bench/ (one up) and tests/x/ (two up).
+    std::string looked;
+    fs::path base = exe.parent_path();
+    for (int up = 0; up < 2; ++up) {
+        base = base.parent_path();
+        const fs::path candidate = base / "share" / "quillmere" / "content";
+        if (fs::is_regular_file(candidate / "cars.json", error)) return candidate.string();
+        looked += (looked.empty() ? "" : ", ") + candidate.string();
+    }
+    throw std::runtime_error("cannot find the game's content in " + looked + "; set QUILLMERE_CONTENT_DIR");
+}
 
 }  // namespace app

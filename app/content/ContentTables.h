@@ -108,7 +108,10 @@ struct ContentTables {
 // Throws std::runtime_error naming the file and the field on any missing or invalid entry.
 ContentTables LoadContent(const std::string& contentDir);
 
-// The content folder this build was configured with (QUILLMERE_CONTENT_DIR).
+// The game's content folder: $QUILLMERE_CONTENT_DIR when set, else share/quillmere/content
+// beside the running executable (an install tree's bin/, or one or two folders below a
+// build tree, which links it to the sources). Throws std::runtime_error naming the places
+// looked at when none holds it.
 std::string DefaultContentDir();
 
 // Limits the tables are checked against.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace app {
@@ -98,8 +99,12 @@ constexpr Voice kBass{{1.0f, 0.35f, 0.12f, 0.0f, 0.0f}, 0.008f, 2.8f};
 constexpr Voice kPad{{1.0f, 0.2f, 0.08f, 0.0f, 0.0f}, 0.35f, 0.25f};
 
 // Adds one note to buf; with wrap the note continues from the start of the buffer, so a loop's
-// tail rings into its own beginning and the seam is inaudible.
-void AddNote(Buffer& buf, int start, int length, float hz, float amp, const Voice& v, bool wrap = false) {
+// tail rings into its own beginning and the seam is inaudible. Only samples in [from, to) are
+// written; the rest of the note is stepped through, so each sample comes out the same
+// whichever range it is rendered in.
+void AddNote(Buffer& buf, int start, int length, float hz, float amp, const Voice& v, bool wrap = false, int from = 0,
+             int to = -1) {
+    if (to < 0) to = static_cast<int>(buf.size());
     const int n = static_cast<int>(buf.size());
     const int attack = std::max(1, Samples(v.attack));
     const int release = std::min(length / 2, Samples(0.02f));
@@ -107,16 +112,21 @@ void AddNote(Buffer& buf, int start, int length, float hz, float amp, const Voic
     const float fall = std::exp(-v.decay / kRate);
     float env = 1.0f;
     float phase = 0.0f;
-    for (int i = 0; i < length; ++i) {
+    // Past the last sample that lands in the range there is nothing left to do.
+    int end = std::min(length, to - start);
+    if (wrap && start + length > n) end = std::max(end, std::min(length, n + to - start));
+    for (int i = 0; i < end; ++i) {
         int at = start + i;
         if (at >= n) {
             if (!wrap) break;
             at %= n;
         }
-        float shape = env;
-        if (i < attack) shape *= static_cast<float>(i) / static_cast<float>(attack);
-        if (i >= length - release) shape *= static_cast<float>(length - i) / static_cast<float>(release);
-        buf[static_cast<size_t>(at)] += amp * shape * Harmonics(phase, v.harmonics);
+        if (at >= from && at < to) {
+            float shape = env;
+            if (i < attack) shape *= static_cast<float>(i) / static_cast<float>(attack);
+            if (i >= length - release) shape *= static_cast<float>(length - i) / static_cast<float>(release);
+            buf[static_cast<size_t>(at)] += amp * shape * Harmonics(phase, v.harmonics);
+        }
         phase += step;
         if (phase > kTwoPi) phase -= kTwoPi;
         env *= fall;
@@ -301,28 +311,39 @@ engine::AudioClip SynthMusicLoop() {
     const int stepLen = 5512;  // one eighth note
     const int steps = 64;
     Buffer buf(static_cast<size_t>(stepLen * steps), 0.0f);
-    auto at = [&](int step) { return step * stepLen; };
-
-    const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
-    for (int c = 0; c < 4; ++c) {
-        for (int note : chords[static_cast<size_t>(c)]) AddNote(buf, at(c * 16), at(16), MidiHz(note), 0.07f, kPad, true);
-        int root = chords[static_cast<size_t>(c)][0] - 24;
-        for (int q = 0; q < 8; ++q) {
-            int note = (q % 2 == 0) ? root : root + 7;
-            AddNote(buf, at(c * 16 + q * 2), at(2), MidiHz(note), 0.32f, kBass, true);
-        }
-    }
+    auto at = [](int step) { return step * stepLen; };
 
     struct Step {
         int start, length, midi;
     };
-    const Step tune[] = {
+    static constexpr Step tune[] = {
         {0, 2, 76},  {2, 2, 79},  {4, 1, 81},  {5, 1, 79},  {6, 2, 76},  {8, 2, 74},  {10, 2, 76}, {12, 4, 79},
         {16, 2, 81}, {18, 2, 84}, {20, 1, 81}, {21, 1, 79}, {22, 2, 76}, {24, 3, 79}, {27, 1, 76}, {28, 4, 74},
         {32, 2, 72}, {34, 2, 74}, {36, 2, 77}, {38, 2, 76}, {40, 2, 81}, {42, 2, 84}, {44, 4, 86}, {48, 2, 86},
         {50, 2, 84}, {52, 1, 81}, {53, 1, 79}, {54, 2, 76}, {56, 2, 74}, {58, 2, 79}, {60, 4, 74},
     };
-    for (const Step& s : tune) AddNote(buf, at(s.start), at(s.length) + stepLen / 2, MidiHz(s.midi), 0.22f, kLead, true);
+    // The notes, rendered in parallel over slices of the loop: each slice adds every note in
+    // the same order, so the sum is the one a single pass makes.
+    auto notes = [&buf, at](int from, int to) {
+        const std::array<std::array<int, 3>, 4> chords{{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}}};
+        for (int c = 0; c < 4; ++c) {
+            for (int note : chords[static_cast<size_t>(c)])
+                AddNote(buf, at(c * 16), at(16), MidiHz(note), 0.07f, kPad, true, from, to);
+            int root = chords[static_cast<size_t>(c)][0] - 24;
+            for (int q = 0; q < 8; ++q) {
+                int note = (q % 2 == 0) ? root : root + 7;
+                AddNote(buf, at(c * 16 + q * 2), at(2), MidiHz(note), 0.32f, kBass, true, from, to);
+            }
+        }
+        for (const Step& s : tune)
+            AddNote(buf, at(s.start), at(s.length) + stepLen / 2, MidiHz(s.midi), 0.22f, kLead, true, from, to);
+    };
+    constexpr int kSlices = 4;
+    const int total = static_cast<int>(buf.size());
+    std::vector<std::thread> workers;
+    for (int k = 1; k < kSlices; ++k) workers.emplace_back(notes, total * k / kSlices, total * (k + 1) / kSlices);
+    notes(0, total / kSlices);
+    for (std::thread& w : workers) w.join();
 
     // Percussion: kick on beats one and three, hat on the off-beats.
     Noise noise(0x3E1Cu);

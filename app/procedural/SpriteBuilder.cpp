@@ -11,8 +11,14 @@ namespace app {
 
 namespace {
 
+// Pixel-space bounds of a shape: every point inside it lies within lo..hi.
+struct Box {
+    glm::vec2 lo, hi;
+};
+
 // A tiny coverage rasteriser: each shape is an inside test evaluated at 4x4 samples per pixel
-// and composited "over" what is already there. Sprites are small, so this costs nothing.
+// and composited "over" what is already there. Only the pixels of the shape's bounding box
+// are sampled: nothing outside it can be inside, and it keeps start-up quick.
 class Canvas {
 public:
     Canvas(int width, int height) {
@@ -23,10 +29,14 @@ public:
     }
 
     template <typename Inside>
-    void fill(const glm::vec4& color, Inside inside) {
+    void fill(const glm::vec4& color, const Box& box, Inside inside) {
         constexpr int kSub = 4;
-        for (int y = 0; y < image_.height; ++y) {
-            for (int x = 0; x < image_.width; ++x) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(box.lo.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(box.lo.y)));
+        const int x1 = std::min(image_.width - 1, static_cast<int>(std::floor(box.hi.x)));
+        const int y1 = std::min(image_.height - 1, static_cast<int>(std::floor(box.hi.y)));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
                 int hits = 0;
                 for (int j = 0; j < kSub; ++j) {
                     for (int i = 0; i < kSub; ++i) {
@@ -37,6 +47,12 @@ public:
                 if (hits > 0) blend(x, y, color, color.w * static_cast<float>(hits) / (kSub * kSub));
             }
         }
+    }
+
+    // Shapes that carry their bounding box.
+    template <typename Shape>
+    void fill(const glm::vec4& color, const Shape& shape) {
+        fill(color, shape.box, shape.inside);
     }
 
     engine::ImageData take() { return std::move(image_); }
@@ -57,37 +73,52 @@ private:
     engine::ImageData image_;
 };
 
+template <typename Inside>
+struct Shape {
+    Box box;
+    Inside inside;
+};
+template <typename Inside>
+Shape<Inside> MakeShape(Box box, Inside inside) {
+    return Shape<Inside>{box, std::move(inside)};
+}
+
 auto Circle(glm::vec2 c, float r) {
-    return [=](glm::vec2 p) { return glm::dot(p - c, p - c) <= r * r; };
+    return MakeShape(Box{c - r, c + r}, [=](glm::vec2 p) { return glm::dot(p - c, p - c) <= r * r; });
 }
 
 auto Ring(glm::vec2 c, float inner, float outer) {
-    return [=](glm::vec2 p) {
+    return MakeShape(Box{c - outer, c + outer}, [=](glm::vec2 p) {
         float d2 = glm::dot(p - c, p - c);
         return d2 <= outer * outer && d2 >= inner * inner;
-    };
+    });
 }
 
-// Distance from p to segment ab within r: the rounded bars of the digits and the lock shackle.
-auto Capsule(glm::vec2 a, glm::vec2 b, float r) {
-    return [=](glm::vec2 p) {
-        glm::vec2 ab = b - a;
-        float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-        glm::vec2 d = p - (a + ab * t);
-        return glm::dot(d, d) <= r * r;
-    };
+// Distance from p to segment ab within r: the rounded bars of the digits.
+bool InCapsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
+    glm::vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    glm::vec2 d = p - (a + ab * t);
+    return glm::dot(d, d) <= r * r;
 }
+
+Box CapsuleBox(glm::vec2 a, glm::vec2 b, float r) { return Box{glm::min(a, b) - r, glm::max(a, b) + r}; }
 
 auto RoundRect(glm::vec2 lo, glm::vec2 hi, float r) {
-    return [=](glm::vec2 p) {
+    return MakeShape(Box{lo, hi}, [=](glm::vec2 p) {
         glm::vec2 q = glm::clamp(p, lo + r, hi - r);
         return glm::dot(p - q, p - q) <= r * r;
-    };
+    });
 }
 
 // Even-odd polygon test; shapes here are convex, but nothing relies on it.
 auto Polygon(std::vector<glm::vec2> pts) {
-    return [pts = std::move(pts)](glm::vec2 p) {
+    Box box{pts[0], pts[0]};
+    for (const glm::vec2& q : pts) {
+        box.lo = glm::min(box.lo, q);
+        box.hi = glm::max(box.hi, q);
+    }
+    return MakeShape(box, [pts = std::move(pts)](glm::vec2 p) {
         bool inside = false;
         for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
             const glm::vec2& a = pts[i];
@@ -95,7 +126,7 @@ auto Polygon(std::vector<glm::vec2> pts) {
             if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
         }
         return inside;
-    };
+    });
 }
 
 std::vector<glm::vec2> Star(glm::vec2 c, float outer, float inner, int points) {
@@ -130,14 +161,26 @@ engine::ImageData BuildDigitSprite(int d) {
         {{{left + gap, mid}, {right - gap, mid}}},
     }};
     std::uint8_t bits = (d >= 0 && d <= 9) ? kSegments[static_cast<size_t>(d)] : 0b0000001;
-    std::vector<std::array<glm::vec2, 2>> lit;
+    struct Segment {
+        glm::vec2 a, b;
+        Box box;
+    };
+    std::vector<Segment> lit;
+    Box all{glm::vec2(1e9f), glm::vec2(-1e9f)};
     for (int s = 0; s < 7; ++s) {
-        if (bits & (1u << (6 - s))) lit.push_back(ends[static_cast<size_t>(s)]);
+        if (!(bits & (1u << (6 - s)))) continue;
+        const auto& e = ends[static_cast<size_t>(s)];
+        const Box box = CapsuleBox(e[0], e[1], radius);
+        lit.push_back(Segment{e[0], e[1], box});
+        all.lo = glm::min(all.lo, box.lo);
+        all.hi = glm::max(all.hi, box.hi);
     }
     Canvas canvas(kDigitSpriteWidth, kDigitSpriteHeight);
-    canvas.fill(glm::vec4(1.0f), [&](glm::vec2 p) {
-        for (const auto& seg : lit) {
-            if (Capsule(seg[0], seg[1], radius)(p)) return true;
+    // One shape, the union of the lit bars; a sample tests only the bars whose box holds it.
+    canvas.fill(glm::vec4(1.0f), all, [&](glm::vec2 p) {
+        for (const Segment& seg : lit) {
+            if (p.x < seg.box.lo.x || p.x > seg.box.hi.x || p.y < seg.box.lo.y || p.y > seg.box.hi.y) continue;
+            if (InCapsule(p, seg.a, seg.b, radius)) return true;
         }
         return false;
     });
@@ -151,7 +194,7 @@ engine::ImageData BuildCoinSprite() {
     canvas.fill(Rgb(246, 196, 48), Circle(c, 25));
     canvas.fill(Rgb(214, 158, 30), Ring(c, 19, 21));
     canvas.fill(Rgb(196, 138, 22), Polygon(Star(c, 14, 6, 5)));
-    canvas.fill(Rgb(255, 255, 255, 0.55f), [](glm::vec2 p) {  // shine
+    canvas.fill(Rgb(255, 255, 255, 0.55f), Box{{15, 14}, {29, 22}}, [](glm::vec2 p) {  // shine
         glm::vec2 q = (p - glm::vec2(22, 18)) / glm::vec2(7, 4);
         return glm::dot(q, q) <= 1.0f;
     });
@@ -183,8 +226,9 @@ engine::ImageData BuildDiamondSprite() {
 engine::ImageData BuildLockSprite() {
     Canvas canvas(kIconSpriteSize, kIconSpriteSize);
     glm::vec2 shackle(32, 24);
-    canvas.fill(Rgb(150, 154, 162), [&](glm::vec2 p) {
-        bool arc = p.y <= shackle.y && Ring(shackle, 10, 16)(p);
+    const auto arcRing = Ring(shackle, 10, 16);
+    canvas.fill(Rgb(150, 154, 162), Box{{16, 8}, {48, 34}}, [&](glm::vec2 p) {
+        bool arc = p.y <= shackle.y && arcRing.inside(p);
         bool legs = p.y > shackle.y && p.y < 34 && ((p.x >= 16 && p.x <= 22) || (p.x >= 42 && p.x <= 48));
         return arc || legs;
     });

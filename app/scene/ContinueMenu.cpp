@@ -1,17 +1,38 @@
-// The continue offer; the run's end hands over to it.
+// The continue offer: after a crash that came far enough, a video continues the run once.
+#include "app/scene/MenuLook.h"
 #include "app/scene/SceneBuilders.h"
-#include "app/scene/SceneContext.h"
-#include "engine/ui/Image.h"
 #include "ui/Game_Continue_Menu.h"
+#include "ui/UI_Control.h"
 
 namespace app {
 
 void BuildContinueMenu(SceneContext& ctx) {
-    auto& panel = ctx.layout.Panel(*ctx.canvasObject, "Game_Continue_Menu",
-                                   UiRect::At(UiAnchor::Centre, glm::vec2(0), glm::vec2(900, 700)),
-                                   glm::vec4(0, 0, 0, 0.6f), true);
-    ctx.scene.continueMenu = &panel.gameObject().AddComponent<Game_Continue_Menu>();
-    panel.gameObject().SetActive(false);
+    namespace look = menulook;
+    UiLayout& ui = ctx.layout;
+    auto& panel = ui.Panel(*ctx.canvasObject, "Game_Continue_Menu", UiRect::Fill(), look::kShade, true);
+    engine::GameObject& o = panel.gameObject();
+    auto& menu = o.AddComponent<Game_Continue_Menu>();
+    ui.Label(o, "Title", UiRect::At(UiAnchor::Top, glm::vec2(0, 330), glm::vec2(1000, 150)), look::kTitleFont,
+             "CONTINUE?", look::kGold);
+    look::RunProgressViews(ctx, o, 620, menu);
+
+    auto& video = ui.Group(o, "Continue_AD_Object");
+    menu.WatchAD_for_Continue_Text =
+        &look::WideButton(ctx, video, "Continue_AD_Btn", 180, look::kVideo, menu, "Continue_AD_Btn_OnClick",
+                          "WATCH VIDEO TO CONTINUE");
+    menu.Continue_AD_Object = &video;
+    auto& coins = ui.Group(o, "Continue_Coin_Object");
+    look::WideButton(ctx, coins, "Continue_Coin_Btn", 400, look::kGold, menu, "Continue_Coin_Btn_OnClick",
+                     "CONTINUE WITH COINS");
+    coins.SetActive(false);  // no price for a continue exists; the scene keeps it hidden
+    menu.Continue_Coin_Object = &coins;
+    look::WideButton(ctx, o, "GameOver_Btn", 620, look::kPlain, menu, "GameOver_Btn_Click", "GAME OVER");
+
+    menu.UI_Control = ctx.scene.ui;
+    ctx.scene.ui->Game_Continue_Menu = &menu;
+    ctx.scene.continueMenu = &menu;
+    ctx.scene.screens.push_back(&o);
+    o.SetActive(false);
 }
 
 }  // namespace app

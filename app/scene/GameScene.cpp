@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "run/MainCamera.h"
 #include "ui/Game_Continue_Menu.h"
+#include "ui/Game_Result_Menu.h"
+#include "ui/GetCoinPanel.h"
 #include "ui/UI_Control.h"
 
 #include <mutex>
@@ -39,15 +41,26 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildEffects(ctx);         // celebrations, smoke, explosion
     BuildCanvas(ctx);
     BuildDrivingHud(ctx);      // counters, title, gauges, run coins
+    BuildMainMenu(ctx);        // under the dialogs it opens
     BuildCaremaSetPanel(ctx);  // menus and dialogs, each in its own file, drawn in this order
     BuildGameStartPanel(ctx);
     BuildContinueMenu(ctx);
+    BuildStartMenu(ctx);       // the car list and the preview
+    BuildBoastMenu(ctx);       // the new-car popup, over the start menu
+    BuildResultMenu(ctx);
+    BuildCoinPanel(ctx);
+    BuildSplash(ctx);          // over everything at start-up
     WireControllers(ctx);
     return scene;
 }
 
 void GoAndStart(GameScene& scene, int level, bool reGame) {
+    // The way to the go button passes the splash and closes the run's end screens.
+    if (scene.ui->IntroPanel->activeSelf()) scene.ui->IntroPanel_OnClick();
     scene.continueMenu->SetActiveFalse();
+    scene.resultMenu->SetActiveFalse();
+    scene.coinPanel->CancelInvoke();
+    scene.coinPanel->Panel_False_Set();
     scene.mainCamera->Load_First_Set(level, reGame);
     engine::GameObject* panel = scene.ui->GameStartPanel;
     panel->SetActive(true);

@@ -3,6 +3,7 @@
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "run/MainCamera.h"
 #include "ui/UI_Control.h"
 
@@ -15,6 +16,17 @@ void BuildGameStartPanel(SceneContext& ctx) {
     engine::GameObject& panel = start.gameObject();
     ui.Label(panel, "Text", UiRect::At(UiAnchor::Centre, glm::vec2(0, 200), glm::vec2(1000, 140)), 90, "TAP TO DRIVE");
     start.Bind(panel.AddComponent<PanelHider>(), "SetActive_False");
+    // How to play, for the first levels: each half of the screen steers one car.
+    auto& explain = ui.Panel(panel, "GameStartPanel_ExplainImage",
+                             UiRect::At(UiAnchor::Centre, glm::vec2(0, -260), glm::vec2(980, 380)),
+                             glm::vec4(0.05f, 0.2f, 0.45f, 0.85f));
+    ui.Label(explain.gameObject(), "Left", UiRect::At(UiAnchor::Left, glm::vec2(245, 0), glm::vec2(450, 320)), 48,
+             "<  TAP LEFT\nleft car\nchanges lane");
+    ui.Panel(explain.gameObject(), "Split", UiRect::At(UiAnchor::Centre, glm::vec2(0), glm::vec2(8, 300)),
+             glm::vec4(1.0f, 1.0f, 1.0f, 0.6f));
+    ui.Label(explain.gameObject(), "Right", UiRect::At(UiAnchor::Right, glm::vec2(-245, 0), glm::vec2(450, 320)), 48,
+             "TAP RIGHT  >\nright car\nchanges lane");
+    ctx.scene.ui->GameStartPanel_ExplainImage = &explain.gameObject();
     ctx.scene.ui->GameStartPanel = &panel;
     panel.SetActive(false);
 }

@@ -6,6 +6,7 @@
 #include "app/procedural/SoundSynth.h"
 #include "app/procedural/SpriteBuilder.h"
 
+#include <future>
 #include <mutex>
 
 namespace app {
@@ -33,6 +34,8 @@ RoadPieceAssets MakePiece(const RoadPieceDesc& desc, float length) {
 }
 
 std::shared_ptr<const SceneAssets> Generate(const ContentTables& content) {
+    // The music is the longest to make: it is synthesised beside everything else.
+    std::future<engine::AudioClip> music = std::async(std::launch::async, SynthMusicLoop);
     auto a = std::make_shared<SceneAssets>();
     for (const CarModel& car : content.cars) a->carMeshes.push_back(MakeMesh(BuildCarMesh(car)));
     for (const RoadPieceDesc& p : content.linePieces) a->linePieces.push_back(MakePiece(p, content.pieceLength));
@@ -57,10 +60,10 @@ std::shared_ptr<const SceneAssets> Generate(const ContentTables& content) {
     a->reward = MakeClip(SynthReward());
     a->accelerator = MakeClip(SynthAccelerator());
     a->button = MakeClip(SynthButton());
-    a->music = MakeClip(SynthMusicLoop());
     a->speedDown = MakeClip(SynthSpeedDown());
     a->parkingSpace = MakeClip(SynthParkingSpace());
     a->egg = MakeClip(SynthEgg());
+    a->music = MakeClip(music.get());
     return a;
 }
 

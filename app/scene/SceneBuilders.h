@@ -17,6 +17,12 @@ void BuildDrivingHud(SceneContext& ctx);
 void BuildCaremaSetPanel(SceneContext& ctx);
 void BuildGameStartPanel(SceneContext& ctx);
 void BuildContinueMenu(SceneContext& ctx);
+void BuildStartMenu(SceneContext& ctx);
+void BuildBoastMenu(SceneContext& ctx);
+void BuildMainMenu(SceneContext& ctx);
+void BuildResultMenu(SceneContext& ctx);
+void BuildCoinPanel(SceneContext& ctx);
+void BuildSplash(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);
 
 }  // namespace app

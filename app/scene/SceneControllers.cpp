@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "pools/FishObject.h"
 #include "run/MainCamera.h"
+#include "services/AdMob.h"
 #include "ui/UI_Control.h"
 
 namespace app {
@@ -20,7 +21,11 @@ void BuildRunControllers(SceneContext& ctx) {
 
 void BuildDataAndHub(SceneContext& ctx) {
     ctx.scene.data = &ctx.engine.CreateObject("Data").AddComponent<Data>();
+    // The store links are build settings; sharing and the review reward read them class-wide.
+    Data::GooglePlayURL = ctx.content.settings.storeWebLink;
+    Data::GooglePlayMarketURL = ctx.content.settings.storeMarketLink;
     ctx.scene.ui = &ctx.engine.CreateObject("UI_Control").AddComponent<UI_Control>();
+    ctx.scene.adMob = &ctx.engine.CreateObject("AdMob").AddComponent<AdMob>();
 }
 
 }  // namespace app

@@ -5,6 +5,11 @@
 #include "pools/FishObject.h"
 #include "run/MainCamera.h"
 #include "services/Sound_Control.h"
+#include "engine/ui/Button.h"
+#include "services/AdMob.h"
+#include "ui/Game_Continue_Menu.h"
+#include "ui/Game_Result_Menu.h"
+#include "ui/Game_Start_Menu.h"
 #include "ui/UI_Control.h"
 
 namespace app {
@@ -27,6 +32,19 @@ void WireControllers(SceneContext& ctx) {
     data.FishObject = &fish;
     ui.Sound_Control = s.sound;
     ui.MainCamera = &main;
+    ui.FishObject = &fish;
+    ui.AdMob = s.adMob;
+    data.Admob = s.adMob;
+    s.continueMenu->Admob = s.adMob;
+    s.resultMenu->Admob = s.adMob;
+    s.resultMenu->getCoinPanel = s.coinPanel;
+    if (s.boastMenu) ui.Boast_Menu = s.boastMenu;
+    if (Game_Start_Menu* start = s.startMenu) {
+        // The start menu is built after the splash; the splash's tap opens it too.
+        ui.Game_Start_Menu = start;
+        s.continueMenu->game_Start_Menu = start;
+        ui.IntroPanel->GetComponent<engine::Button>()->Bind<&Game_Start_Menu::Intro_Start_Menu_SetActive>(*start);
+    }
 }
 
 }  // namespace app

@@ -8,10 +8,14 @@
 #include "ui/Game_Continue_Menu.h"
 #include "ui/UI_Control.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
 constexpr std::int64_t kPreviewFrames = 500;
+// Room for the summaries of a usual session; a huge --runs must not reserve them all up front.
+constexpr int kReservedSummaries = 1024;
 }
 
 GameSession::GameSession(engine::Engine& engine, GameScene& scene, const Options& options, std::FILE* summaryOut)
@@ -25,7 +29,7 @@ GameSession::GameSession(engine::Engine& engine, GameScene& scene, const Options
     }
     if (options.autoplay) bot_.emplace(engine, *scene.mainCamera, *scene.fishObject);
     if (options.trace) trace_ = std::make_unique<TraceWriter>(*options.trace);
-    summaries_.reserve(runLimit_ ? static_cast<size_t>(*runLimit_) : 64);
+    summaries_.reserve(static_cast<size_t>(runLimit_ ? std::min(*runLimit_, kReservedSummaries) : 64));
 }
 
 void GameSession::StartLevel(int level) {
@@ -34,14 +38,23 @@ void GameSession::StartLevel(int level) {
 }
 
 void GameSession::StartUp() {
-    for (const auto& [frame, x] : options_.taps)
-        engine_.script().ScheduleTap(frame - 1, glm::vec2(x, engine_.screenHeight() * 0.5f));
+    // Options count frames from 1; the script counts the frames already run. Taps of one
+    // frame are separate fingers, so two of them are two touches, not one touch moved.
+    const auto& taps = options_.taps;
+    for (size_t i = 0; i < taps.size(); ++i) {
+        const int finger = static_cast<int>(
+            std::count_if(taps.begin(), taps.begin() + static_cast<std::ptrdiff_t>(i),
+                          [&](const Tap& t) { return t.frame == taps[i].frame; }));
+        const float y = taps[i].y.value_or(engine_.screenHeight() * 0.5f);
+        engine_.script().ScheduleTap(taps[i].frame - 1, glm::vec2(taps[i].x, y), finger);
+    }
+    for (const std::int64_t frame : options_.backs) engine_.script().ScheduleKey(frame - 1, engine::Key::Escape);
     engine_.RunPendingStarts();
     if (options_.level) {
         Data::GameOn = true;  // as if the splash had been tapped on the way to the start menu
         StartLevel(*options_.level);
     }
-    if (trace_) trace_->Write(0, *scene_.mainCamera, *scene_.fishObject, *scene_.camera);
+    if (trace_) trace_->Write(0, scene_);
     seenEndedRuns_ = scene_.continueMenu->endedRuns;
 }
 
@@ -73,7 +86,7 @@ bool GameSession::Frame() {
     const bool last = (frameLimit_ && engine_.frameCount() + 1 >= *frameLimit_);
     if (last && screenshotWriter && options_.screenshot) screenshotWriter(*options_.screenshot);
     engine_.Step();
-    if (trace_) trace_->Write(engine_.frameCount(), *scene_.mainCamera, *scene_.fishObject, *scene_.camera);
+    if (trace_) trace_->Write(engine_.frameCount(), scene_);
     if (scene_.continueMenu->endedRuns != seenEndedRuns_) {
         seenEndedRuns_ = scene_.continueMenu->endedRuns;
         OnRunEnded();
@@ -90,6 +103,7 @@ bool GameSession::Frame() {
 void GameSession::RunToEnd() {
     while (Frame()) {
     }
+    if (trace_) trace_->Close();
 }
 
 }  // namespace app

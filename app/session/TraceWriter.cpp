@@ -1,5 +1,7 @@
 #include "app/session/TraceWriter.h"
 
+#include "app/scene/GameScene.h"
+#include "data/Data.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/render/Camera.h"
@@ -13,19 +15,34 @@
 
 namespace app {
 
-TraceWriter::TraceWriter(const std::string& target) {
+TraceWriter::TraceWriter(const std::string& target) : target_(target) {
     if (target == "-") {
         out_ = stdout;
         return;
     }
     out_ = std::fopen(target.c_str(), "w");
-    if (!out_) throw std::runtime_error("cannot write the trace to '" + target + "': " + std::strerror(errno));
+    if (!out_) Fail(errno);
     owned_ = true;
 }
 
 TraceWriter::~TraceWriter() {
     if (owned_ && out_) std::fclose(out_);
     else if (out_) std::fflush(out_);
+}
+
+void TraceWriter::Fail(int error) {
+    throw std::runtime_error("cannot write the trace to '" + (target_ == "-" ? "standard output" : target_) +
+                             "': " + (error ? std::strerror(error) : "write failed"));
+}
+
+void TraceWriter::Close() {
+    if (!out_) return;
+    errno = 0;
+    const bool bad = std::fflush(out_) != 0 || std::ferror(out_);
+    const int error = errno;
+    const bool closeFailed = owned_ && std::fclose(out_) != 0;
+    out_ = nullptr;
+    if (bad || closeFailed) Fail(error ? error : errno);
 }
 
 namespace {
@@ -39,10 +56,24 @@ void WriteCar(std::FILE* f, const GameCar* car, bool right, int model) {
     std::fprintf(f, "{\"x\":%.4f,\"y\":%.4f,\"z\":%.4f,\"yaw\":%.3f,\"right\":%s,\"model\":%d}", p.x, p.y, p.z,
                  engine::YawDegrees(t.rotation()), right ? "true" : "false", model);
 }
+
+void WriteString(std::FILE* f, const std::string& s) {
+    std::fputc('"', f);
+    for (const char c : s) {
+        if (c == '"' || c == '\\') std::fprintf(f, "\\%c", c);
+        else if (static_cast<unsigned char>(c) < 0x20) std::fprintf(f, "\\u%04x", c);
+        else std::fputc(c, f);
+    }
+    std::fputc('"', f);
+}
 }  // namespace
 
-void TraceWriter::Write(std::int64_t frame, const MainCamera& m, const FishObject& fish, const engine::Camera& cam) {
+void TraceWriter::Write(std::int64_t frame, const GameScene& scene) {
+    const MainCamera& m = *scene.mainCamera;
+    const FishObject& fish = *scene.fishObject;
+    const engine::Camera& cam = *scene.camera;
     std::FILE* f = out_;
+    errno = 0;
     int traffic[2] = {0, 0};
     for (size_t i = 0; i < fish.RunningCar_Active_Array.size(); ++i)
         if (fish.RunningCar_Active_Array[i]) ++traffic[fish.RunningCar_00_Check_Array[i] ? 0 : 1];
@@ -67,7 +98,20 @@ void TraceWriter::Write(std::int64_t frame, const MainCamera& m, const FishObjec
         else
             std::fputs("null", f);
     }
-    std::fputs("]}\n", f);
+    std::fputs("],\"screen\":[", f);
+    bool first = true;
+    for (const engine::GameObject* panel : scene.screens) {
+        if (!panel || !panel->activeInHierarchy()) continue;
+        if (!first) std::fputc(',', f);
+        first = false;
+        WriteString(f, panel->name);
+    }
+    std::fprintf(f, "],\"fishLevel\":%d,\"best\":%d}\n", Data::fishLevel, Data::ChampionCar_Distance);
+    if (!wroteFirst_) {
+        wroteFirst_ = true;
+        std::fflush(f);
+    }
+    if (std::ferror(f)) Fail(errno);
 }
 
 }  // namespace app

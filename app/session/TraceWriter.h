@@ -1,17 +1,14 @@
 #pragma once
 // One JSON object per line describing the run after a frame: flags, distance, the
-// two cars, the camera, traffic counts, speeds and the road ring.
+// two cars, the camera, traffic counts, speeds, the road ring, the shown screens and
+// the stored progress.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-class MainCamera;
-class FishObject;
-namespace engine {
-class Camera;
-}
-
 namespace app {
+
+struct GameScene;
 
 class TraceWriter {
 public:
@@ -21,11 +18,19 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    void Write(std::int64_t frame, const MainCamera& main, const FishObject& fish, const engine::Camera& camera);
+    // Throws std::runtime_error naming the file once a line cannot be written; the first
+    // line goes out at once, so a target that takes no data fails before the first frame.
+    void Write(std::int64_t frame, const GameScene& scene);
+    // Flushes and closes; throws std::runtime_error when the last lines could not be written.
+    void Close();
 
 private:
+    [[noreturn]] void Fail(int error);
+
+    std::string target_;
     std::FILE* out_ = nullptr;
     bool owned_ = false;
+    bool wroteFirst_ = false;
 };
 
 }  // namespace app

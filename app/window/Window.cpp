@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace app {
@@ -57,23 +58,30 @@ public:
 
     std::function<void(const std::string&)> ScreenshotWriter() override {
         engine::Engine* engine = &engine_;
-        return [engine](const std::string& path) {
-            engine::CaptureAtEndOfFrame(*engine, {}, [path](engine::ImageData& image) {
+        bool* failed = &screenshotFailed_;
+        return [engine, failed](const std::string& path) {
+            engine::CaptureAtEndOfFrame(*engine, {}, [path, failed](engine::ImageData& image) {
                 std::string error;
-                if (!engine::SavePng(image, path, &error))
+                if (!engine::SavePng(image, path, &error)) {
                     std::fprintf(stderr, "quillmere: cannot write the screenshot: %s\n", error.c_str());
+                    *failed = true;
+                }
             });
         };
     }
+    bool screenshotFailed() const override { return screenshotFailed_; }
 
 private:
     engine::Engine& engine_;
     std::unique_ptr<engine::SdlBackend> backend_;
+    bool screenshotFailed_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Window> OpenWindow(engine::Engine& engine, const Options& options) {
+    if (!engine::SdlBackend::DisplayAvailable())
+        throw std::runtime_error("a window needs a display (DISPLAY or WAYLAND_DISPLAY); --headless runs without one");
     return std::make_unique<SdlWindow>(engine, options);
 }
 

@@ -18,6 +18,8 @@ public:
     virtual ~Window() = default;
     // Writes the next drawn frame to a PNG file.
     virtual std::function<void(const std::string&)> ScreenshotWriter() = 0;
+    // A screenshot could not be written (the reason went to standard error).
+    virtual bool screenshotFailed() const = 0;
 };
 
 // Opens the window and hooks it into the engine. Throws std::runtime_error with a clear

@@ -5,11 +5,16 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -26,9 +31,13 @@ Engine::Engine(const EngineConfig& config)
       screenHeight_(config.screenHeight),
       dpi_(config.dpi),
       platform_(config.platform),
+      preferences_(config.preferences ? config.preferences : std::make_shared<MemoryPreferenceStore>()),
+      persistentDataPath_(config.persistentDataPath.string()),
       seedSource_(config.seed ? config.seed : ClockSeed()),
       globalRandom_(0) {
     globalRandom_.Seed(seedSource_.NextU64());
+    // The game cuts this path at its last separator to find the app folder.
+    while (persistentDataPath_.size() > 1 && persistentDataPath_.back() == '/') persistentDataPath_.pop_back();
     previous_ = g_current;
     g_current = this;
     physics_ = std::make_unique<PhysicsWorld>(*this);
@@ -55,7 +64,26 @@ Engine::~Engine() {
     objects_.clear();
     physics_.reset();
     audioDevice_.reset();
+    if (!temporaryAppFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temporaryAppFolder_, ec);
+    }
     if (g_current == this) g_current = previous_;
+}
+
+const std::string& Engine::persistentDataPath() {
+    if (persistentDataPath_.empty()) {
+        // One folder per engine: the process id tells processes apart, the counter engines.
+        static std::atomic<unsigned> counter{0};
+        namespace fs = std::filesystem;
+        const fs::path app = fs::temp_directory_path() / ("quillmere-engine-" + std::to_string(::getpid()) + "-" +
+                                                          std::to_string(counter++));
+        fs::remove_all(app);
+        fs::create_directories(app / "files");
+        temporaryAppFolder_ = app;
+        persistentDataPath_ = (app / "files").string();
+    }
+    return persistentDataPath_;
 }
 
 Engine& Engine::Current() {
@@ -202,6 +230,8 @@ void Engine::SendApplicationPause(bool paused) {
 }
 
 void Engine::SendApplicationQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]) c->OnApplicationQuit();
 }

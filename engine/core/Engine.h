@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ class Camera;
 class MeshRenderer;
 class TextMesh;
 class SpriteRenderer;
+class PreferenceStore;
 
 enum class Platform { Android, Desktop };
 
@@ -44,6 +46,12 @@ struct EngineConfig {
     int screenHeight = 960;
     float dpi = 160.0f;
     Platform platform = Platform::Android;  // the desktop build plays the phone
+    // The preference store the game saves into; none given: one kept in memory only.
+    std::shared_ptr<PreferenceStore> preferences{};
+    // The persistent data folder the game sees, inside the app's own folder as on a phone.
+    // None given: a fresh temporary app folder, made on first use and removed with the
+    // engine, so tests and tools never write beside a real one.
+    std::filesystem::path persistentDataPath{};
 };
 
 class Engine {
@@ -100,8 +108,12 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Sends the pause (true: going to the background) and quit events to every component.
+    // The quit event goes out once per engine, however many ways the app closes.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
+    // The app's persistent data folder, without a trailing separator.
+    const std::string& persistentDataPath();
+    PreferenceStore& preferences() { return *preferences_; }
 
     // --- randomness ------------------------------------------------------------
     Random& random() { return globalRandom_; }
@@ -208,6 +220,10 @@ private:
     float dpi_;
     Platform platform_;
     bool quitRequested_ = false;
+    bool quitSent_ = false;
+    std::shared_ptr<PreferenceStore> preferences_;
+    std::string persistentDataPath_;
+    std::filesystem::path temporaryAppFolder_;  // made by the engine itself, removed with it
 
     Random seedSource_;
     Random globalRandom_;

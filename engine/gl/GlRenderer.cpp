@@ -76,6 +76,22 @@ void StableSort(std::vector<T>& v, Less less) {
     }
 }
 
+// Whether a sphere lies at least partly inside the frustum of clip = m * world (GL's -w..w
+// on every axis), by the six planes read off the matrix's rows.
+bool SphereInFrustum(const glm::mat4& m, const glm::vec3& c, float r) {
+    const glm::vec4 row[4] = {glm::vec4(m[0][0], m[1][0], m[2][0], m[3][0]), glm::vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
+                              glm::vec4(m[0][2], m[1][2], m[2][2], m[3][2]), glm::vec4(m[0][3], m[1][3], m[2][3], m[3][3])};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {1.0f, -1.0f}) {
+            const glm::vec4 plane = row[3] + side * row[axis];
+            const float len = glm::length(glm::vec3(plane));
+            if (len <= 0.0f) continue;
+            if (glm::dot(glm::vec3(plane), c) + plane.w < -r * len) return false;
+        }
+    }
+    return true;
+}
+
 glm::mat4 ViewMatrix(const Transform& t) {
     // The camera looks along its +z with y up: the inverse of its pose (scale ignored).
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
@@ -124,6 +140,8 @@ GlRenderer::GlRenderer(bool gles) {
     batches_.reserve(256);
     cameras_.reserve(8);
     meshRenderers_.reserve(1024);
+    meshDraws_.reserve(1024);
+    viewports_.reserve(8);
     canvases_.reserve(8);
     textMeshes_.reserve(64);
     spriteRenderers_.reserve(64);
@@ -175,6 +193,13 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const MeshPtr& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
+    glm::vec3 lo(d.vertices[0].position), hi(lo);
+    for (const Vertex& v : d.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    m.centre = (lo + hi) * 0.5f;
+    for (const Vertex& v : d.vertices) m.radius = std::max(m.radius, glm::length(v.position - m.centre));
     mesh->gpuHandle = meshes_.Insert(mesh, m);
     return meshes_.Find(mesh->gpuHandle, mesh.get());
 }
@@ -198,7 +223,7 @@ void GlRenderer::Classify(Engine& engine) {
     spriteRenderers_.clear();
     particles_.clear();
     for (const MeshRenderer* m : engine.meshRenderers().items)
-        if (m && m->mesh && m->isActiveAndEnabled()) meshRenderers_.push_back(m);
+        if (m && m->mesh && m->isActiveAndEnabled() && !UnderUi(m->gameObject())) meshRenderers_.push_back(m);
     for (const Camera* cam : engine.cameras().items)
         if (cam && cam->drawsWorld && cam->isActiveAndEnabled()) cameras_.push_back(cam);
     for (const Canvas* cv : engine.canvases().items)
@@ -211,6 +236,53 @@ void GlRenderer::Classify(Engine& engine) {
         if (p && p->isPlaying() && p->isActiveAndEnabled()) particles_.push_back(p);
     StableSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     StableSort(canvases_, [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    viewports_.clear();
+    const float W = static_cast<float>(engine.screenWidth());
+    const float H = static_cast<float>(engine.screenHeight());
+    for (const Camera* cam : cameras_) {
+        // Viewport y counts from the bottom, as GL does.
+        const int x = static_cast<int>(std::lround(cam->rect.x * W));
+        const int y = static_cast<int>(std::lround(cam->rect.y * H));
+        const int w = static_cast<int>(std::lround((cam->rect.x + cam->rect.width) * W)) - x;
+        const int h = static_cast<int>(std::lround((cam->rect.y + cam->rect.height) * H)) - y;
+        viewports_.push_back(glm::ivec4(x, y, w, h));
+    }
+}
+
+void GlRenderer::ClearScreen(int W, int H) {
+    // One whole-screen clear; a scissored clear is a drawn quad on a software GL. The first
+    // camera's colour goes on everywhere, then the screen outside its viewport (the banner
+    // strip, for one) is painted black with the UI's quads.
+    const bool firstClears = !cameras_.empty() && cameras_[0]->clears && viewports_[0].z > 0 && viewports_[0].w > 0;
+    const glm::vec4 colour = firstClears ? cameras_[0]->clearColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, W, H);
+    glClearColor(colour.x, colour.y, colour.z, colour.w);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!firstClears) return;
+    const glm::ivec4 v = viewports_[0];
+    const int x0 = std::clamp(v.x, 0, W), x1 = std::clamp(v.x + v.z, 0, W);
+    const int y0 = std::clamp(v.y, 0, H), y1 = std::clamp(v.y + v.w, 0, H);
+    // GL rectangles (bottom-left origin) outside the viewport: below, above, left, right.
+    const glm::ivec4 outside[4] = {{0, 0, W, y0}, {0, y1, W, H - y1}, {0, y0, x0, y1 - y0}, {x1, y0, W - x1, y1 - y0}};
+    const glm::vec4 black(0.0f, 0.0f, 0.0f, 1.0f);
+    for (const glm::ivec4& r : outside) {
+        if (r.z <= 0 || r.w <= 0) continue;
+        const float left = static_cast<float>(r.x), right = static_cast<float>(r.x + r.z);
+        const float top = static_cast<float>(H - (r.y + r.w)), bottom = static_cast<float>(H - r.y);
+        const glm::vec3 p[4] = {{left, top, 0.0f}, {right, top, 0.0f}, {right, bottom, 0.0f}, {left, bottom, 0.0f}};
+        PushQuad(white_, false, p, glm::vec2(0, 0), glm::vec2(1, 1), black);
+    }
+    if (quadVertices_.empty()) return;
+    // The UI's own state, so no pipeline is built for this alone.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    FlushQuads(glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f));
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::Render(Engine& engine) {
@@ -218,17 +290,13 @@ void GlRenderer::Render(Engine& engine) {
     const int W = engine.screenWidth();
     const int H = engine.screenHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, W, H);
-    // Outside every viewport the screen stays black (the banner strip, for one).
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);  // builders may wind either way; the depth test hides back faces
 
     text_->BeginFrame();
     Classify(engine);
-    for (const Camera* cam : cameras_) DrawCamera(engine, *cam);
+    // Outside every viewport the screen stays black.
+    ClearScreen(W, H);
+    for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], i);
     for (const Canvas* cv : canvases_) DrawCanvas(*cv, W, H);
 
     glDisable(GL_SCISSOR_TEST);
@@ -239,24 +307,27 @@ void GlRenderer::Render(Engine& engine) {
     }
 }
 
-void GlRenderer::DrawCamera(Engine& engine, const Camera& camera) {
-    const float W = static_cast<float>(engine.screenWidth());
-    const float H = static_cast<float>(engine.screenHeight());
-    // Viewport y counts from the bottom, as GL does.
-    const int x = static_cast<int>(std::lround(camera.rect.x * W));
-    const int y = static_cast<int>(std::lround(camera.rect.y * H));
-    const int w = static_cast<int>(std::lround((camera.rect.x + camera.rect.width) * W)) - x;
-    const int h = static_cast<int>(std::lround((camera.rect.y + camera.rect.height) * H)) - y;
+void GlRenderer::DrawCamera(const Camera& camera, size_t index) {
+    const int x = viewports_[index].x, y = viewports_[index].y, w = viewports_[index].z, h = viewports_[index].w;
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (camera.clears) {
-        glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, camera.clearColor.w);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+    // The screen clear did the first camera's work. A later one clears depth only where an
+    // earlier camera drew, and its colour when it has one.
+    if (index > 0) {
+        bool overlaps = false;
+        for (size_t i = 0; i < index; ++i) {
+            const glm::ivec4& o = viewports_[i];
+            if (o.z > 0 && o.w > 0 && x < o.x + o.z && o.x < x + w && y < o.y + o.w && o.y < y + h) overlaps = true;
+        }
+        GLbitfield mask = overlaps ? GL_DEPTH_BUFFER_BIT : 0;
+        if (camera.clears) {
+            glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, camera.clearColor.w);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (mask) glClear(mask);
     }
 
     const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView),
@@ -286,28 +357,48 @@ void GlRenderer::DrawCamera(Engine& engine, const Camera& camera) {
 }
 
 void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjection) {
-    glUseProgram(mesh_.id);
-    glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
+    // What lies outside the frustum is skipped; the rest goes nearest first, so the depth
+    // test rejects hidden pixels before they are shaded.
+    const Transform& ct = camera.transform();
+    const glm::vec3 eye = ct.position();
+    const glm::vec3 forward = ct.rotation() * glm::vec3(0, 0, 1);
+    meshDraws_.clear();
+    int order = 0;
     for (const MeshRenderer* r : meshRenderers_) {
         const GameObject& o = r->gameObject();
         if (!InMask(camera.cullingMask, o.layer)) continue;
         const GpuMesh* m = MeshFor(r->mesh);
         if (!m) continue;
         const glm::mat4 model = o.transform().localToWorld();
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(m->centre, 1.0f));
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        if (!SphereInFrustum(viewProjection, centre, m->radius * scale)) continue;
+        // Ordered by the far side of the bounding sphere: a ground under everything goes last.
+        meshDraws_.push_back(MeshDraw{glm::dot(centre - eye, forward) + m->radius * scale, order++, r, m->vao, m->indexCount, model});
+    }
+    std::sort(meshDraws_.begin(), meshDraws_.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+
+    glUseProgram(mesh_.id);
+    glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
+    for (const MeshDraw& d : meshDraws_) {
+        const MeshRenderer* r = d.renderer;
+        const GameObject& o = r->gameObject();
+        const glm::mat4& model = d.model;
         const glm::mat4 mvp = viewProjection * model;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         // The material is read every frame: a shared colour change shows at once.
         const Material* mat = r->material.get();
         const glm::vec4 tint = mat ? mat->color : glm::vec4(1.0f);
-        glm::vec2 lighting(ambient, diffuse);
-        if (mat && mat->unlit) lighting = glm::vec2(1.0f, 0.0f);
-        else if (o.layer == kLayerDark) lighting = glm::vec2(darkLevel, 0.0f);
+        const glm::vec2 lighting = LightingFor(mat, o.layer);
         glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
         glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4fv(mesh_.tint, 1, glm::value_ptr(tint));
         glUniform2fv(mesh_.lighting, 1, glm::value_ptr(lighting));
-        glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(d.vao);
+        glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
     glBindVertexArray(0);

@@ -55,6 +55,17 @@ private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        glm::vec3 centre{0.0f};  // bounding sphere in the mesh's own space
+        float radius = 0.0f;
+    };
+    // A mesh that passed the camera's frustum, with what drawing it needs.
+    struct MeshDraw {
+        float depth;  // of its bounding sphere's far side along the view
+        int order;    // position in the registry: ties keep it
+        const MeshRenderer* renderer;
+        unsigned vao;  // copied: uploads during the gathering move the table's entries
+        int indexCount;
+        glm::mat4 model;
     };
     struct QuadVertex {
         glm::vec3 position;
@@ -74,7 +85,8 @@ private:
     };
 
     void Classify(Engine& engine);
-    void DrawCamera(Engine& engine, const Camera& camera);
+    void ClearScreen(int screenWidth, int screenHeight);
+    void DrawCamera(const Camera& camera, size_t index);
     void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection);
     void QueueWorldQuads(const Camera& camera);
     void QueueParticles(const ParticleSystem& system, const glm::vec3& right, const glm::vec3& up);
@@ -82,6 +94,11 @@ private:
     void QueueUiTree(const GameObject& object, float scale, bool isRoot);
     void QueueImage(const Image& image);
     void QueueText(const Text& text, float scale);
+    // Meshes under a widget: drawn in the UI pass at the widget (GlRendererUiMeshes.cpp).
+    static bool UnderUi(const GameObject& object);
+    void DrawUiMesh(const MeshRenderer& renderer);
+    // How a mesh is lit: ambient and diffuse shares by its material and render layer.
+    glm::vec2 LightingFor(const Material* material, int layer) const;
 
     static bool InMask(unsigned cullingMask, int layer) {
         return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u);
@@ -115,6 +132,8 @@ private:
     std::vector<const TextMesh*> textMeshes_;
     std::vector<const SpriteRenderer*> spriteRenderers_;
     std::vector<const ParticleSystem*> particles_;
+    std::vector<glm::ivec4> viewports_;  // per camera in cameras_, GL's x, y, w, h
+    std::vector<MeshDraw> meshDraws_;    // the camera's visible meshes, nearest first
 
     // The canvas being drawn: its projection, the scissor now in force (GL's x, y, w, h)
     // and the screen height, for narrowing the scissor to a scroll view.
@@ -122,6 +141,11 @@ private:
         glm::mat4 projection{1.0f};
         glm::ivec4 scissor{0};
         int screenHeight = 0;
+        int screenWidth = 0;
+        glm::ivec4 canvasScissor{0};
+        bool depthCleared = false;  // meshes in this canvas test depth among themselves only
+        int depthSlice = -1;        // which slice of the depth range the models drawn now use
+        int drawCallsAfterMesh = -1;
     };
     UiPass ui_;
 

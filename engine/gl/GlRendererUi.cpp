@@ -1,6 +1,7 @@
 // The UI pass: each canvas over its camera's viewport, widgets in hierarchy order.
 #include "engine/core/Engine.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -32,6 +33,11 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     ui_.projection = glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f);
     ui_.scissor = glm::ivec4(sx, sy, sw, sh);
     ui_.screenHeight = H;
+    ui_.screenWidth = W;
+    ui_.canvasScissor = ui_.scissor;
+    ui_.depthCleared = false;
+    ui_.depthSlice = -1;
+    ui_.drawCallsAfterMesh = -1;
     QueueUiTree(canvas.gameObject(), a.scale, true);
     FlushQuads(ui_.projection);
     glDepthMask(GL_TRUE);
@@ -42,6 +48,8 @@ void GlRenderer::QueueUiTree(const GameObject& o, float scale, bool isRoot) {
     if (!isRoot && o.GetComponent<Canvas>()) return;  // a nested canvas draws on its own
     if (const Image* image = o.GetComponent<Image>(); image && image->enabled) QueueImage(*image);
     if (const Text* text = o.GetComponent<Text>(); text && text->enabled) QueueText(*text, scale);
+    if (const MeshRenderer* mesh = isRoot ? nullptr : o.GetComponent<MeshRenderer>(); mesh && mesh->enabled && mesh->mesh)
+        DrawUiMesh(*mesh);
     const ScrollRect* view = ScrollRect::ClipperOf(o);
     if (!view) {
         for (const GameObject* child : o.children()) QueueUiTree(*child, scale, false);

@@ -9,4 +9,7 @@ namespace engine {
 // (pictures drawn smaller than their size stay smooth). Needs a current GL context.
 unsigned UploadTexture(const ImageData& image, bool mipmaps);
 
+// The mipmap level below `image` (half its size, at least 1x1), as the upload makes it.
+ImageData HalveImage(const ImageData& image);
+
 }  // namespace engine

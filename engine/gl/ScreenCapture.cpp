@@ -6,10 +6,14 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace engine {
@@ -68,7 +72,62 @@ void InitImage() {
     }();
     (void)once;
 }
+
+// A new file of our own beside `target`: never one that already exists, so a link or a
+// device under the temporary name is not written through.
+int CreateBeside(const std::filesystem::path& target, std::string& created) {
+    static unsigned counter = 0;
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = target.filename().string();
+        name.insert(name.begin(), '.');
+        name.append(".").append(std::to_string(getpid())).append(".").append(std::to_string(counter++)).append(".part");
+        created = (dir / name).string();
+        const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+const char* KindName(std::filesystem::file_type type) {
+    using T = std::filesystem::file_type;
+    switch (type) {
+    case T::directory: return "a folder";
+    case T::character: return "a character device";
+    case T::block: return "a block device";
+    case T::fifo: return "a fifo";
+    case T::socket: return "a socket";
+    default: return "not a plain file";
+    }
+}
 }  // namespace
+
+std::string ReplaceableFile(const std::string& path, std::string* error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::string();
+    };
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(path, ec);
+    if (ec && own.type() != fs::file_type::not_found) return fail("cannot look at " + path + ": " + ec.message());
+    fs::path target = path;
+    fs::file_type type = own.type();
+    if (type == fs::file_type::symlink) {
+        // Written through: the link stays and the file it names is replaced.
+        target = fs::canonical(path, ec);
+        if (ec) return fail(path + " is a link to nothing (" + ec.message() + ")");
+        type = fs::status(target, ec).type();
+    }
+    if (type != fs::file_type::regular && type != fs::file_type::not_found)
+        return fail(path + " is " + KindName(type) + ", not a regular file; refusing to replace it");
+    std::string probe;
+    const int fd = CreateBeside(target, probe);
+    if (fd < 0) return fail("cannot write " + path + ": " + std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return target.string();
+}
 
 bool SavePng(const ImageData& image, const std::string& path, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -83,13 +142,27 @@ bool SavePng(const ImageData& image, const std::string& path, std::string* error
         const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, image.channels * 8,
         image.width * image.channels, image.channels == 3 ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32));
     if (!surface) return fail(std::string("cannot wrap the image: ") + SDL_GetError());
+    const std::string target = ReplaceableFile(path, error);
+    if (target.empty()) return false;
     // Written beside the target and renamed over it, so a reader never sees half a file.
-    const std::string partial = path + ".part";
-    if (IMG_SavePNG(surface.get(), partial.c_str()) != 0) {
+    std::string partial;
+    const int fd = CreateBeside(target, partial);
+    if (fd < 0) return fail("cannot write " + path + ": " + std::strerror(errno));
+    std::FILE* file = ::fdopen(fd, "wb");
+    SDL_RWops* out = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    if (!out) {
+        if (file) std::fclose(file);
+        else ::close(fd);
         std::remove(partial.c_str());
-        return fail("cannot write " + path + ": " + IMG_GetError());
+        return fail("cannot write " + path);
     }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+    const bool saved = IMG_SavePNG_RW(surface.get(), out, 0) == 0;
+    const std::string why = saved ? "" : IMG_GetError();
+    if (SDL_RWclose(out) != 0 || !saved) {  // the close flushes, and reports a full disc
+        std::remove(partial.c_str());
+        return fail("cannot write " + path + ": " + (saved ? SDL_GetError() : why));
+    }
+    if (std::rename(partial.c_str(), target.c_str()) != 0) {
         std::remove(partial.c_str());
         return fail("cannot replace " + path + ": " + std::strerror(errno));
     }

@@ -25,8 +25,14 @@ ImageData ReadScreen(const Engine& engine, CaptureRect rect = {});
 // hands the image to `done`.
 void CaptureAtEndOfFrame(Engine& engine, CaptureRect rect, std::function<void(ImageData&)> done);
 
-// Writes the image (RGB or RGBA) as a PNG file, replacing it whole; false with the
-// reason in *error when it cannot.
+// Where a file that replaces `path` whole goes: `path` itself when it is a regular file or
+// missing, the file a symbolic link leads to when that is a regular file. Empty, with the
+// reason in *error, for any other target (directory, device, fifo, socket, a link to one
+// or to nothing) and when its folder takes no new file. SavePng checks with it too.
+std::string ReplaceableFile(const std::string& path, std::string* error);
+
+// Writes the image (RGB or RGBA) as a PNG file, replacing it whole (see ReplaceableFile);
+// false with the reason in *error when it cannot.
 bool SavePng(const ImageData& image, const std::string& path, std::string* error);
 
 // Reads a PNG file into an RGBA image (RGB when the file has no alpha).

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,6 +16,11 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultDpi = 160.0f;
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
 
 bool MapKey(SDL_Keycode k, Key& out) {
     switch (k) {
@@ -33,7 +39,13 @@ bool MapKey(SDL_Keycode k, Key& out) {
 
 }  // namespace
 
+bool SdlBackend::DisplayAvailable() {
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
+}
+
 SdlBackend::SdlBackend(Engine& engine, const SdlWindowSettings& settings) {
+    if (!DisplayAvailable())
+        throw std::runtime_error("no display for the window (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset)");
     // Fingers stay fingers and the mouse stays the mouse; touch-made mouse events are dropped below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)

@@ -36,6 +36,10 @@ public:
     // Opens the window and its GL context and reports the screen to the engine. Throws
     // std::runtime_error with the reason (no display, no GL 3.3, no font).
     SdlBackend(Engine& engine, const SdlWindowSettings& settings = {});
+    // Whether a window can be shown: an X or Wayland display, or a video driver chosen in
+    // SDL_VIDEODRIVER (offscreen draws without a display). Without one SDL would fall back
+    // to its invisible offscreen driver, and a window nobody sees would run on.
+    static bool DisplayAvailable();
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

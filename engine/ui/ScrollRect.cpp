@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/ui/HorizontalLayout.h"
+
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -83,7 +85,10 @@ ScrollRect* ScrollRect::FollowedBy(Engine& engine, int pointerId) {
 
 // --- position ----------------------------------------------------------------------------------
 
-const UiElement* ScrollRect::contentElement() const { return content ? content->GetComponent<UiElement>() : nullptr; }
+const UiElement* ScrollRect::contentElement() const {
+    HorizontalLayout::ArrangeIfChanged(content);  // measure the row as it is now
+    return content ? content->GetComponent<UiElement>() : nullptr;
+}
 
 float ScrollRect::offset() const {
     const UiElement* c = contentElement();

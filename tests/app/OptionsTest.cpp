@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,16 @@ app::ParseResult Parse(std::vector<const char*> args) {
     return app::ParseOptions(static_cast<int>(args.size()), args.data());
 }
 
+std::string Joined(const std::vector<const char*>& args) {
+    std::string s;
+    for (const char* a : args) s += std::string(s.empty() ? "" : " ") + a;
+    return s;
+}
+
 TEST(Options, ReadsEveryOption) {
     auto r = Parse({"--headless", "--frames", "120", "--seed", "9", "--level", "12", "--tap", "5:100", "--tap",
-                    "7:400.5", "--size", "720x1280", "--dpi", "320", "--autoplay", "--runs", "3", "--trace", "-",
-                    "--screenshot", "a.png", "--mute", "--stats"});
+                    "7:400.5,30", "--back", "3", "--size", "720x1280", "--dpi", "320", "--autoplay", "--runs", "3",
+                    "--trace", "-", "--data-dir", "/tmp/q", "--mute", "--stats"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -24,81 +31,164 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(*o.seed, 9u);
     EXPECT_EQ(*o.level, 12);
     ASSERT_EQ(o.taps.size(), 2u);
-    EXPECT_EQ(o.taps[1].first, 7);
-    EXPECT_FLOAT_EQ(o.taps[1].second, 400.5f);
+    EXPECT_EQ(o.taps[0].frame, 5);
+    EXPECT_FLOAT_EQ(o.taps[0].x, 100.0f);
+    EXPECT_FALSE(o.taps[0].y.has_value());  // the screen's middle
+    EXPECT_EQ(o.taps[1].frame, 7);
+    EXPECT_FLOAT_EQ(o.taps[1].x, 400.5f);
+    EXPECT_FLOAT_EQ(*o.taps[1].y, 30.0f);
+    EXPECT_EQ(o.backs, std::vector<std::int64_t>{3});
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_FLOAT_EQ(o.dpi, 320.0f);
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(*o.runs, 3);
     EXPECT_EQ(*o.trace, "-");
-    EXPECT_EQ(*o.screenshot, "a.png");
+    EXPECT_EQ(*o.dataDir, "/tmp/q");
     EXPECT_TRUE(o.mute);
     EXPECT_TRUE(o.stats);
     EXPECT_FALSE(o.help);
+    EXPECT_FALSE(o.version);
+    EXPECT_FALSE(o.screenshot.has_value());
 }
 
-TEST(Options, HelpInEitherSpellingAndTheLevelRangeInTheUsage) {
-    for (const char* flag : {"--help", "-h"}) {
-        auto r = Parse({flag});
-        ASSERT_EQ(r.error, "") << flag;
-        EXPECT_TRUE(r.options.help) << flag;
+TEST(Options, GoodCommandLines) {
+    const struct {
+        std::vector<const char*> args;
+        std::function<bool(const app::Options&)> holds;
+    } cases[] = {
+        {{}, [](auto& o) { return o.width == 540 && o.height == 960 && o.dpi == 160.0f && !o.level && !o.headless; }},
+        {{"--level=7", "--frames=50"}, [](auto& o) { return *o.level == 7 && *o.frames == 50; }},
+        {{"--trace=out.txt", "--size=64x8192"}, [](auto& o) { return *o.trace == "out.txt" && o.height == 8192; }},
+        {{"--level", "0"}, [](auto& o) { return *o.level == 0; }},
+        {{"--level", "89"}, [](auto& o) { return *o.level == rules::kChampionshipLevel; }},
+        {{"--level", "3", "--level", "4"}, [](auto& o) { return *o.level == 4; }},  // the last one counts
+        {{"--runs", "2147483647"}, [](auto& o) { return *o.runs == 2147483647; }},
+        {{"--seed", "18446744073709551615"}, [](auto& o) { return *o.seed == 18446744073709551615u; }},
+        {{"--frames", "1000000000000"}, [](auto& o) { return *o.frames == app::kMaxFrames; }},
+        {{"--dpi", "1"}, [](auto& o) { return o.dpi == 1.0f; }},
+        {{"--dpi", "2000"}, [](auto& o) { return o.dpi == 2000.0f; }},
+        {{"--tap", "5:100"}, [](auto& o) { return o.taps.size() == 1 && o.taps[0].x == 100.0f && !o.taps[0].y; }},
+        {{"--tap", "5:100,300"}, [](auto& o) { return o.taps.size() == 1 && *o.taps[0].y == 300.0f; }},
+        {{"--tap", "5:0,0", "--tap", "5:539.5,959"}, [](auto& o) { return o.taps.size() == 2; }},
+        // Taps are checked against the final screen size, whatever the order.
+        {{"--tap", "2:1000", "--size", "1080x1920"}, [](auto& o) { return o.taps[0].x == 1000.0f; }},
+        {{"--back", "3", "--back=9"}, [](auto& o) { return o.backs == std::vector<std::int64_t>{3, 9}; }},
+        {{"--screenshot", "shot.png"}, [](auto& o) { return *o.screenshot == "shot.png"; }},
+        {{"--trace", "-"}, [](auto& o) { return *o.trace == "-"; }},
+        {{"--version"}, [](auto& o) { return o.version; }},
+        {{"--help"}, [](auto& o) { return o.help; }},
+        {{"-h"}, [](auto& o) { return o.help; }},
+    };
+    for (const auto& c : cases) {
+        auto r = Parse(c.args);
+        ASSERT_EQ(r.error, "") << Joined(c.args);
+        EXPECT_TRUE(c.holds(r.options)) << Joined(c.args);
     }
+}
+
+// Each bad command line gives one line naming the option and what is wrong with it.
+TEST(Options, BadCommandLines) {
+    const struct {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--bogus=3"}, "unknown option --bogus"},
+        {{"stray"}, "unexpected argument stray"},
+        {{"--tap", "5:100", "7:200"}, "unexpected argument 7:200"},
+        {{"--frames"}, "--frames: needs a value"},
+        {{"--trace"}, "--trace: needs a value"},
+        // An option is never another option's value.
+        {{"--trace", "--headless"}, "--trace: needs a value, not the option --headless"},
+        {{"--screenshot", "--mute"}, "--screenshot: needs a value, not the option --mute"},
+        {{"--level", "--frames", "5"}, "--level: needs a value, not the option --frames"},
+        {{"--data-dir", "-h"}, "--data-dir: needs a value, not the option -h"},
+        {{"--trace="}, "--trace: needs a value"},
+        {{"--headless=false"}, "--headless: takes no value"},
+        {{"--mute=0"}, "--mute: takes no value"},
+        {{"--trace", ""}, "--trace: needs a file name"},
+        {{"--level", "99"}, "--level: 99 is not a level (0 to 89)"},
+        {{"--level", "90"}, "--level: 90 is not a level"},  // one past the championship
+        {{"--level", "-1"}, "--level: -1 is not a level"},
+        {{"--level", " 5"}, "--level:  5 is not a level"},
+        {{"--level", "5.0"}, "--level: 5.0 is not a level"},
+        {{"--level", "0x5"}, "--level: 0x5 is not a level"},
+        {{"--level", "99999999999999999999"}, "--level: 99999999999999999999 is not a level"},
+        {{"--frames", "0"}, "--frames: 0 is not a frame (1 to"},
+        {{"--frames", "12x"}, "--frames: 12x is not a frame"},
+        {{"--frames", "nan"}, "--frames: nan is not a frame"},
+        {{"--frames", "inf"}, "--frames: inf is not a frame"},
+        {{"--frames", "1000000000001"}, "--frames: 1000000000001 is not a frame"},
+        {{"--frames", "9223372036854775808"}, "--frames: 9223372036854775808 is not a frame"},
+        {{"--seed", "0"}, "--seed: 0 is not a seed"},
+        {{"--seed", "nan"}, "--seed: nan is not a seed"},
+        {{"--seed", "-inf"}, "--seed: -inf is not a seed"},
+        {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 is not a seed"},
+        {{"--runs", "0"}, "--runs: 0 is not a run count"},
+        {{"--runs", "2147483648"}, "--runs: 2147483648 is not a run count"},
+        {{"--runs", "infinity"}, "--runs: infinity is not a run count"},
+        {{"--runs", "NaN"}, "--runs: NaN is not a run count"},
+        {{"--dpi", "abc"}, "--dpi: abc is not a density (1 to 2000)"},
+        {{"--dpi", "nan"}, "--dpi: nan is not a density"},  // would pass every range check
+        {{"--dpi", "inf"}, "--dpi: inf is not a density"},
+        {{"--dpi", "-inf"}, "--dpi: -inf is not a density"},
+        {{"--dpi", "1e39"}, "--dpi: 1e39 is not a density"},  // beyond a float
+        {{"--dpi", "2000.5"}, "--dpi: 2000.5 is not a density"},
+        {{"--dpi", "0.5"}, "--dpi: 0.5 is not a density"},
+        {{"--size", "540"}, "--size: 540 is not WIDTHxHEIGHT"},
+        {{"--size", "10x10"}, "--size: 10x10 is not WIDTHxHEIGHT"},
+        {{"--size", "540x8193"}, "--size: 540x8193 is not WIDTHxHEIGHT"},
+        {{"--size", "nanx960"}, "--size: nanx960 is not WIDTHxHEIGHT"},
+        {{"--size", "99999999999x960"}, "--size: 99999999999x960 is not WIDTHxHEIGHT"},
+        {{"--tap", "5"}, "--tap: 5 is not FRAME:X or FRAME:X,Y"},
+        {{"--tap", "0:10"}, "--tap: 0 is not a frame"},
+        {{"--tap", "nan:10"}, "--tap: nan is not a frame"},
+        {{"--tap", "99999999999999999999:10"}, "--tap: 99999999999999999999 is not a frame"},
+        {{"--tap", "3:900"}, "--tap: x 900 is not on the screen (0 to below 540"},  // the 540-pixel screen
+        {{"--tap", "3:540"}, "--tap: x 540 is not on the screen"},
+        {{"--tap", "5:nan"}, "--tap: x nan is not on the screen"},
+        {{"--tap", "5:-inf"}, "--tap: x -inf is not on the screen"},
+        {{"--tap", "5:1e39"}, "--tap: x 1e39 is not on the screen"},
+        {{"--tap", "5:10,"}, "--tap: y an empty value is not on the screen"},
+        {{"--tap", "5:10,960"}, "--tap: y 960 is not on the screen (0 to below 960"},
+        {{"--tap", "5:10,inf"}, "--tap: y inf is not on the screen"},
+        {{"--tap", "5:10,-1"}, "--tap: y -1 is not on the screen"},
+        {{"--back", "0"}, "--back: 0 is not a frame"},
+        {{"--back", "nan"}, "--back: nan is not a frame"},
+        {{"--back", "1e3"}, "--back: 1e3 is not a frame"},
+        {{"--screenshot", "x.png", "--headless"}, "--screenshot: needs a window"},
+    };
+    for (const auto& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << Joined(c.args) << " gave: " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << Joined(c.args);
+    }
+}
+
+TEST(Options, ElevenTapsInOneFrameAreMoreFingersThanATouchScreenHas) {
+    std::vector<const char*> args;
+    for (int i = 0; i < 11; ++i) {
+        args.push_back("--tap");
+        args.push_back("4:100");
+    }
+    EXPECT_NE(Parse(args).error.find("--tap: more than 10 taps in frame 4"), std::string::npos);
+    args.resize(20);
+    EXPECT_EQ(Parse(args).error, "");
+}
+
+TEST(Options, UsageListsEveryOptionAndTheLevelRange) {
     const std::string usage = app::Usage();
     EXPECT_EQ(usage.rfind("usage: quillmere", 0), 0u);
     EXPECT_NE(usage.find("(0-" + std::to_string(rules::kLastLevel) + ", " +
                          std::to_string(rules::kChampionshipLevel) + " = championship)"),
               std::string::npos);
-}
-
-TEST(Options, LevelRangeRunsFromZeroToTheChampionship) {
-    for (int level : {0, rules::kLastLevel, rules::kChampionshipLevel}) {
-        const std::string text = std::to_string(level);
-        auto r = Parse({"--level", text.c_str()});
-        ASSERT_EQ(r.error, "") << level;
-        EXPECT_EQ(*r.options.level, level);
-    }
-}
-
-TEST(Options, DefaultsArePortraitPhone) {
-    auto r = Parse({});
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.options.width, 540);
-    EXPECT_EQ(r.options.height, 960);
-    EXPECT_FLOAT_EQ(r.options.dpi, 160.0f);
-    EXPECT_FALSE(r.options.level.has_value());
-}
-
-TEST(Options, RejectsBadInputWithAMessageNamingTheOption) {
-    const struct {
-        std::vector<const char*> args;
-        const char* mentions;
-    } cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"--frames"}, "--frames"},
-        {{"--frames", "0"}, "--frames"},
-        {{"--frames", "12x"}, "--frames"},
-        {{"--level", "90"}, "--level"},  // one past the championship
-        {{"--level", " 5"}, "--level"},
-        {{"--level", "-1"}, "--level"},
-        {{"--seed", "0"}, "--seed"},
-        {{"--tap", "5"}, "--tap"},
-        {{"--tap", "0:10"}, "--tap"},
-        {{"--tap", "3:900"}, "--tap"},  // beyond the 540-pixel screen
-        {{"--size", "540"}, "--size"},
-        {{"--size", "10x10"}, "--size"},
-        {{"--dpi", "abc"}, "--dpi"},
-        {{"--dpi", "nan"}, "--dpi"},  // would pass every range check
-        {{"--dpi", "inf"}, "--dpi"},
-        {{"--tap", "5:nan"}, "--tap"},
-        {{"--tap", "5:-inf"}, "--tap"},
-        {{"--runs", "0"}, "--runs"},
-        {{"--trace"}, "--trace"},
-    };
-    for (const auto& c : cases) {
-        auto r = Parse(c.args);
-        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args.front() << " " << c.args.back() << ": " << r.error;
-    }
+    for (const char* name : {"--headless", "--frames", "--seed", "--level", "--tap F:X[,Y]", "--back", "--size",
+                             "--dpi", "--autoplay", "--runs", "--trace", "--screenshot", "--data-dir", "--mute",
+                             "--stats", "--version", "--help"})
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    EXPECT_EQ(app::VersionLine().rfind("quillmere ", 0), 0u);
+    EXPECT_NE(app::VersionLine(), "quillmere unknown");
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 
 namespace {
 
-std::vector<nlohmann::json> ReadLines(const std::string& path) {
-    std::vector<nlohmann::json> lines;
+std::vector<nlohmann::ordered_json> ReadLines(const std::string& path) {
+    std::vector<nlohmann::ordered_json> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
     return lines;
 }
 
@@ -27,7 +27,7 @@ std::string TempPath(const std::string& name) {
 class SessionTest : public SceneFixture {
 protected:
     // Runs a session on the fixture's scene and returns its trace.
-    std::vector<nlohmann::json> RunTraced(app::Options o, std::vector<app::RunSummary>* runs = nullptr) {
+    std::vector<nlohmann::ordered_json> RunTraced(app::Options o, std::vector<app::RunSummary>* runs = nullptr) {
         const std::string path = TempPath("trace");
         o.trace = path;
         o.headless = true;
@@ -80,11 +80,76 @@ TEST_F(SessionTest, ATapOptionSwitchesTheLeftCarsLane) {
     app::Options o;
     o.frames = 5;
     o.level = 0;
-    o.taps = {{2, 10.0f}};
+    o.taps = {app::Tap{.frame = 2, .x = 10.0f, .y = {}}};
     const auto lines = RunTraced(o);
     EXPECT_EQ(lines[1]["cars"][0]["right"], true);
     EXPECT_EQ(lines[2]["cars"][0]["right"], false);
     EXPECT_LT(lines[5]["cars"][0]["x"].get<double>(), -2.7);
+}
+
+// Taps given for one frame are separate fingers at their own points; --back presses the
+// back key in its frame. Frames count from 1: frame 3 is the third Step.
+TEST_F(SessionTest, ScriptedTapsAreSeparateFingersAndBackPressesTheBackKey) {
+    app::Options o;
+    o.headless = true;
+    o.frames = 8;
+    o.taps = {app::Tap{.frame = 3, .x = 100.0f, .y = {}}, app::Tap{.frame = 3, .x = 400.0f, .y = 200.0f},
+              app::Tap{.frame = 4, .x = 50.0f, .y = {}}};
+    o.backs = {5};
+    app::GameSession session(engine(), scene(), o, nullptr);
+    session.StartUp();
+    const engine::Input& in = engine().input();
+    for (int frame = 1; frame <= 5; ++frame) {
+        session.Frame();
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(in.GetKeyDown(engine::Key::Escape), frame == 5);
+        if (frame == 3) {
+            ASSERT_EQ(in.touchCount(), 2);
+            EXPECT_EQ(in.GetTouch(0).fingerId, 0);
+            EXPECT_EQ(in.GetTouch(1).fingerId, 1);
+            EXPECT_EQ(in.GetTouch(0).phase, engine::TouchPhase::Began);
+            EXPECT_EQ(in.GetTouch(1).phase, engine::TouchPhase::Began);
+            EXPECT_EQ(in.GetTouch(0).position, glm::vec2(100.0f, engine().screenHeight() * 0.5f));
+            EXPECT_EQ(in.GetTouch(1).position, glm::vec2(400.0f, 200.0f));
+        } else if (frame == 4) {
+            // The next frame's lone tap is finger 0 again, beside the two lifting.
+            int began = 0;
+            for (int i = 0; i < in.touchCount(); ++i)
+                if (in.GetTouch(i).phase == engine::TouchPhase::Began) {
+                    ++began;
+                    EXPECT_EQ(in.GetTouch(i).fingerId, 0);
+                }
+            EXPECT_EQ(began, 1);
+        } else if (frame < 3) {
+            EXPECT_EQ(in.touchCount(), 0);
+        }
+    }
+}
+
+// The trace ends each line with the shown screens and the stored progress, taken after
+// start-up has loaded it.
+TEST_F(SessionTest, TraceLinesEndWithScreensAndStoredProgress) {
+    app::Options o;
+    o.frames = 3;
+    // What an earlier game saved; start-up loads it before the first line.
+    prefs().SetString("Mellsko", R"({"AD_ViewRemove":0,"fishLevel":17,"ChampionCar_Distance":4321})");
+    prefs().Save();
+    const auto lines = RunTraced(o);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line["fishLevel"], 17);
+        EXPECT_EQ(line["best"], 4321);
+        ASSERT_TRUE(line["screen"].is_array());
+        std::vector<std::string> shown;
+        for (const engine::GameObject* panel : scene().screens)
+            if (panel->activeInHierarchy()) shown.push_back(panel->name);
+        EXPECT_EQ(line["screen"].get<std::vector<std::string>>(), shown);
+    }
+    // The new fields come last, after every older one.
+    std::vector<std::string> keys;
+    for (const auto& item : lines[0].items()) keys.push_back(item.key());
+    const std::vector<std::string> tail(keys.end() - 3, keys.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"screen", "fishLevel", "best"}));
 }
 
 TEST_F(SessionTest, AutoplayRunsBackToBackAndGoesOnAfterASuccess) {

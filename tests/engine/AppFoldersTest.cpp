@@ -3,6 +3,7 @@
 #include "engine/app/AppFolders.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -29,6 +30,8 @@ struct Resolution {
     std::map<std::string, std::string> env;
     fs::path app;
 };
+
+void PrintTo(const Resolution& c, std::ostream* os) { *os << c.name; }
 
 class AppFoldersResolve : public ::testing::TestWithParam<Resolution> {};
 
@@ -73,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Resolution{"XdgRelative", std::nullopt, {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/p"}},
                    "/home/p/.local/share/quillmere"},
         Resolution{"XdgUnset", std::nullopt, {{"HOME", "/home/p"}}, "/home/p/.local/share/quillmere"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 TEST(AppFoldersTest, ARelativeOverrideIsTakenFromTheCurrentFolder) {
     const AppFolders f = ResolveAppFolders(fs::path("saves/q"), Env({}));

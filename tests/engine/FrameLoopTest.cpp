@@ -91,6 +91,15 @@ TEST(FrameOrder, TaskPostedFromAnotherThreadRunsOnTheFrameThreadBeforeStart) {
 // Where, within frame 1, a test component adds a second one.
 enum class AddFrom { Update, LateUpdate, DelayedCall, EndOfFrame };
 
+void PrintTo(AddFrom where, std::ostream* os) {
+    switch (where) {
+        case AddFrom::Update: *os << "Update"; break;
+        case AddFrom::LateUpdate: *os << "LateUpdate"; break;
+        case AddFrom::DelayedCall: *os << "DelayedCall"; break;
+        case AddFrom::EndOfFrame: *os << "EndOfFrame"; break;
+    }
+}
+
 class StartOfAddedComponent : public ::testing::TestWithParam<AddFrom> {};
 
 TEST_P(StartOfAddedComponent, StartsAtTheNextFrameBeforeItsFirstUpdate) {
@@ -137,10 +146,20 @@ TEST_P(StartOfAddedComponent, StartsAtTheNextFrameBeforeItsFirstUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(FrameOrder, StartOfAddedComponent,
                          ::testing::Values(AddFrom::Update, AddFrom::LateUpdate, AddFrom::DelayedCall,
-                                           AddFrom::EndOfFrame));
+                                           AddFrom::EndOfFrame),
+                         ::testing::PrintToStringParamName());
 
 // Ways a component can be kept out of the frame.
 enum class Blocked { SelfInactive, ParentInactive, GrandparentInactive, ComponentDisabled };
+
+void PrintTo(Blocked how, std::ostream* os) {
+    switch (how) {
+        case Blocked::SelfInactive: *os << "SelfInactive"; break;
+        case Blocked::ParentInactive: *os << "ParentInactive"; break;
+        case Blocked::GrandparentInactive: *os << "GrandparentInactive"; break;
+        case Blocked::ComponentDisabled: *os << "ComponentDisabled"; break;
+    }
+}
 
 class InactiveObjects : public ::testing::TestWithParam<Blocked> {
 protected:
@@ -183,7 +202,8 @@ TEST_P(InactiveObjects, StartWaitsUntilActiveAndNoStepsRunWhileBlocked) {
 
 INSTANTIATE_TEST_SUITE_P(FrameOrder, InactiveObjects,
                          ::testing::Values(Blocked::SelfInactive, Blocked::ParentInactive,
-                                           Blocked::GrandparentInactive, Blocked::ComponentDisabled));
+                                           Blocked::GrandparentInactive, Blocked::ComponentDisabled),
+                         ::testing::PrintToStringParamName());
 
 TEST(FrameOrder, ComponentMovedOutFromUnderAHiddenParentStarts) {
     Engine e({.seed = 7});

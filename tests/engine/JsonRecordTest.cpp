@@ -2,6 +2,7 @@
 // and texts that must be refused without touching the record.
 #include "engine/prefs/JsonRecord.h"
 #include "engine/prefs/JsonRecordError.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,8 @@ struct BadText {
     const char* message;
 };
 
+void PrintTo(const BadText& c, std::ostream* os) { *os << c.name; }
+
 class JsonRecordBadText : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(JsonRecordBadText, IsRefusedAndLeavesTheRecordAlone) {
@@ -97,4 +100,4 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"AboveInt32", R"({"ChampionCar_Distance":2147483648})", "does not fit 32 bits"},
                       BadText{"BelowInt32", R"({"ChampionCar_Distance":-2147483649})", "does not fit 32 bits"},
                       BadText{"AboveUint64", R"({"fishLevel":18446744073709551616})", "is not an integer"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());

@@ -4,6 +4,7 @@
 #include "engine/prefs/PreferenceError.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,6 +22,16 @@
 using namespace engine;
 namespace fs = std::filesystem;
 using Durability = SqlitePreferenceStore::Durability;
+
+// Beside the type, so the test framework finds it; also names the cases.
+namespace engine {
+static void PrintTo(SqlitePreferenceStore::Durability d, std::ostream* os) {
+    switch (d) {
+        case SqlitePreferenceStore::Durability::SurvivesPowerLoss: *os << "PowerLoss"; break;
+        case SqlitePreferenceStore::Durability::SurvivesProcessKill: *os << "ProcessKill"; break;
+    }
+}
+}  // namespace engine
 
 namespace {
 
@@ -75,10 +86,7 @@ class PreferenceStoreDurability : public PreferenceStoreTest, public ::testing::
 
 INSTANTIATE_TEST_SUITE_P(Levels, PreferenceStoreDurability,
                          ::testing::Values(Durability::SurvivesPowerLoss, Durability::SurvivesProcessKill),
-                         [](const auto& info) {
-                             return info.param == Durability::SurvivesPowerLoss ? std::string("PowerLoss")
-                                                                                : std::string("ProcessKill");
-                         });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 
@@ -297,6 +305,8 @@ struct HostileFile {
     const char* message;   // part of the error text
 };
 
+void PrintTo(const HostileFile& c, std::ostream* os) { *os << c.name; }
+
 class PreferenceStoreHostile : public PreferenceStoreTest, public ::testing::WithParamInterface<HostileFile> {};
 
 TEST_P(PreferenceStoreHostile, GivesAClearError) {
@@ -350,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "CREATE TABLE preferences (key PRIMARY KEY, kind TEXT, int_value INTEGER, text_value TEXT);"
                     "INSERT INTO preferences VALUES (x'00ff', 'int', 1, NULL)",
                     nullptr, "key that is not text"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 namespace {
 

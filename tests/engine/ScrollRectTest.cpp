@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/PointerBackend.h"
 #include "tests/engine/Recorder.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,8 @@ struct PositionCase {
     float expected;  // what reads back
 };
 
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollRectPosition : public ScrollRectTest, public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(ScrollRectPosition, SettingItMovesTheContent) {
@@ -116,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(ScrollRect, ScrollRectPosition,
                                            PositionCase{"RightEnd", 1.0f, 1.0f},
                                            PositionCase{"BelowZeroClamps", -0.4f, 0.0f},
                                            PositionCase{"AboveOneClamps", 1.7f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ParamNames());
 
 TEST_F(ScrollRectTest, RightEndLinesUpTheRightEdges) {
     view.SetHorizontalNormalizedPosition(1.0f);
@@ -160,6 +163,8 @@ struct DragCase {
     float expectedScrolled;  // canvas units, while the finger is still down
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollRectDrag : public ScrollRectTest, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(ScrollRectDrag, ContentFollowsTheFingerAndStopsAtTheEnds) {
@@ -182,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"LeftStopsAtTheRightEnd", 0.9f, 410, 130, kRange},
                       DragCase{"UnderTheThreshold", 0.5f, 300, 292, 1200},
                       DragCase{"StartedOutsideTheView", 0.5f, 60, 20, 1200}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 TEST_F(ScrollRectTest, DragBackAfterHittingAnEndFollowsTheFingerAgain) {
     view.SetHorizontalNormalizedPosition(0.0f);
@@ -276,6 +281,8 @@ struct PressCase {
     bool clicks;
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollRectPress : public ScrollRectTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(ScrollRectPress, OnlyAPressThatStaysPutClicks) {
@@ -292,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"DragAcross", {{220, 480}, {205, 480}, {190, 480}, {175, 480}}, false},
                       PressCase{"DragAwayAndBack", {{220, 480}, {240, 480}, {221, 480}}, false},
                       PressCase{"UpDownSlidePastTheThreshold", {{220, 480}, {220, 500}, {220, 520}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 TEST_F(ScrollRectTest, ScriptedTapClicksAButtonInTheList) {
     AddButton(100, 3);

@@ -1,6 +1,7 @@
 // Line breaking with a fixed-width measure: Latin letters one unit, Han, kana and Hangul
 // two, combining marks none.
 #include "engine/ui/TextLayout.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@ struct BreakCase {
     float width;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class TextBreakTest : public ::testing::TestWithParam<BreakCase> {};
 
@@ -73,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"koreanBreaksAtSpaces", "게임 오버 최고 기록", 12, {"게임 오버", "최고 기록"}},
         BreakCase{"koreanLongWordBetweenSyllables", "가나다라마바", 5, {"가나", "다라", "마바"}},
         BreakCase{"emptyText", "", 10, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 TEST(TextLayoutTest, LineWidthsLeaveOutTrailingSpacesAndIndicesMatchBytes) {
     engine::TextLayout layout;

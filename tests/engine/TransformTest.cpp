@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace engine;
 using enginetest::ExpectVec;
@@ -87,11 +88,41 @@ TEST_F(TransformTest, EveryWriteBumpsTheVersion) {
 
 // --- rotation helpers --------------------------------------------------------------------------
 
+namespace {
+
+// "Yaw90", "PitchMinus30": a case name part for a whole number of degrees.
+std::string AngleName(const char* axis, float degrees) {
+    const long d = std::lround(degrees);
+    return axis + (d < 0 ? "Minus" + std::to_string(-d) : std::to_string(d));
+}
+
+void PrintVec(const glm::vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+
+}  // namespace
+
 struct EulerCase {
     glm::vec3 pitchYawRoll;
     glm::vec3 input;
     glm::vec3 expected;
 };
+
+// Named after the angles that are not zero, as Euler takes them: "Pitch30Yaw90".
+std::string CaseName(const EulerCase& c) {
+    std::string name;
+    if (c.pitchYawRoll.x != 0) name += AngleName("Pitch", c.pitchYawRoll.x);
+    if (c.pitchYawRoll.y != 0) name += AngleName("Yaw", c.pitchYawRoll.y);
+    if (c.pitchYawRoll.z != 0) name += AngleName("Roll", c.pitchYawRoll.z);
+    return name.empty() ? "NoTurn" : name;
+}
+
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << "pitch, yaw, roll ";
+    PrintVec(c.pitchYawRoll, os);
+    *os << " turns ";
+    PrintVec(c.input, os);
+    *os << " to ";
+    PrintVec(c.expected, os);
+}
 
 class EulerConvention : public ::testing::TestWithParam<EulerCase> {};
 
@@ -116,13 +147,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Pitch before yaw: a tilted nose then turns about the world's vertical.
         EulerCase{{30, 90, 0}, {0, 0, 1}, {0.8660254f, -0.5f, 0}},
         // Roll before pitch: +x rolls up to +y, which pitch then tips to +z.
-        EulerCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}}));
+        EulerCase{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}}),
+    [](const auto& info) { return CaseName(info.param); });
 
 struct YawCase {
     float yaw;
     float pitch;
     float expected;
 };
+
+// "Yaw181", "YawMinus120PitchMinus40".
+std::string CaseName(const YawCase& c) {
+    return AngleName("Yaw", c.yaw) + (c.pitch != 0 ? AngleName("Pitch", c.pitch) : "");
+}
+
+void PrintTo(const YawCase& c, std::ostream* os) {
+    *os << "yaw " << c.yaw << ", pitch " << c.pitch << " reads back as yaw " << c.expected;
+}
 
 class YawReadBack : public ::testing::TestWithParam<YawCase> {};
 
@@ -142,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Rotation, YawReadBack,
                          ::testing::Values(YawCase{0, 0, 0}, YawCase{90, 0, 90}, YawCase{-90, 0, -90},
                                            YawCase{179, 0, 179}, YawCase{181, 0, -179}, YawCase{270, 0, -90},
                                            YawCase{-270, 0, 90}, YawCase{450, 0, 90}, YawCase{180, 0, 180},
-                                           YawCase{60, 25, 60}, YawCase{-120, -40, -120}));
+                                           YawCase{60, 25, 60}, YawCase{-120, -40, -120}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 TEST(Rotation, NlerpClampsItsFactor) {
     const glm::quat a = Euler(0, 0, 0);

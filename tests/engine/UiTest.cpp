@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "tests/engine/PointerBackend.h"
 #include "tests/engine/Recorder.h"
+#include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,8 @@ struct LayoutCase {
     ScreenRect expected;  // on 540x960
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class UiLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 }  // namespace
@@ -94,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"BottomCentre", {0.5f, 1}, {0.5f, 1}, {-100, -150}, {100, -50}, {220, 885, 100, 50}},
                       LayoutCase{"RightHalf", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {270, 0, 270, 960}},
                       LayoutCase{"TopBand", {0, 0}, {1, 0.25f}, {0, 10}, {0, 0}, {0, 5, 540, 235}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 TEST_F(UiTest, ChildWidgetsLayOutInsideTheirParentWidget) {
     Image& panel = Widget<Image>("Panel");
@@ -114,6 +117,8 @@ struct ViewportCase {
     ScreenRect expected;  // the canvas area and a full-screen image in it
     glm::vec2 inside, outside;
 };
+
+void PrintTo(const ViewportCase& c, std::ostream* os) { *os << c.name; }
 
 class UiViewport : public UiTest, public ::testing::WithParamInterface<ViewportCase> {};
 
@@ -140,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ViewportCase{"TopHalf", {0, 0.5f, 1, 0.5f}, {0, 0, 540, 480}, {270, 200}, {270, 700}},
         ViewportCase{"BottomHalf", {0, 0, 1, 0.5f}, {0, 480, 540, 480}, {270, 700}, {270, 200}},
         ViewportCase{"RightQuarter", {0.5f, 0.5f, 0.5f, 0.5f}, {270, 0, 270, 480}, {400, 100}, {100, 100}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 // --- pointer over UI ---------------------------------------------------------------------------
 
@@ -150,6 +155,19 @@ struct CoverCase {
     Cover cover;
     bool blocks;
 };
+
+// Printed as the cover alone, which also names the case.
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    switch (c.cover) {
+        case Cover::Image: *os << "Image"; break;
+        case Cover::HiddenImage: *os << "HiddenImage"; break;
+        case Cover::ImageUnderHiddenPanel: *os << "ImageUnderHiddenPanel"; break;
+        case Cover::DisabledImage: *os << "DisabledImage"; break;
+        case Cover::ImageNotRaycast: *os << "ImageNotRaycast"; break;
+        case Cover::Text: *os << "Text"; break;
+        case Cover::HiddenCanvas: *os << "HiddenCanvas"; break;
+    }
+}
 
 class PointerOverUi : public UiTest, public ::testing::WithParamInterface<CoverCase> {};
 
@@ -183,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Ui, PointerOverUi,
                                            CoverCase{Cover::ImageUnderHiddenPanel, false},
                                            CoverCase{Cover::DisabledImage, false},
                                            CoverCase{Cover::ImageNotRaycast, false}, CoverCase{Cover::Text, false},
-                                           CoverCase{Cover::HiddenCanvas, false}));
+                                           CoverCase{Cover::HiddenCanvas, false}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(UiTest, PointerOverUiFollowsThePointersLastPosition) {
     Image& box = Widget<Image>("Box");
@@ -259,6 +278,15 @@ TEST_F(UiTest, TapOnAButtonsChildLabelClicksTheButton) {
 
 enum class Unclickable { NotInteractable, Hidden, Disabled, CoveredByPanel };
 
+void PrintTo(Unclickable why, std::ostream* os) {
+    switch (why) {
+        case Unclickable::NotInteractable: *os << "NotInteractable"; break;
+        case Unclickable::Hidden: *os << "Hidden"; break;
+        case Unclickable::Disabled: *os << "Disabled"; break;
+        case Unclickable::CoveredByPanel: *os << "CoveredByPanel"; break;
+    }
+}
+
 class ButtonNotClicked : public UiTest, public ::testing::WithParamInterface<Unclickable> {};
 
 TEST_P(ButtonNotClicked, WhenItCannotTakeTheTap) {
@@ -277,7 +305,8 @@ TEST_P(ButtonNotClicked, WhenItCannotTakeTheTap) {
 
 INSTANTIATE_TEST_SUITE_P(Ui, ButtonNotClicked,
                          ::testing::Values(Unclickable::NotInteractable, Unclickable::Hidden, Unclickable::Disabled,
-                                           Unclickable::CoveredByPanel));
+                                           Unclickable::CoveredByPanel),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(UiTest, OverlayThatTakesNoPointersLetsTheTapThrough) {
     Button& b = Widget<Button>("Button");
@@ -331,6 +360,8 @@ struct DragCase {
     bool clicks;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
 class ButtonDrag : public UiTest, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(ButtonDrag, ClicksOnlyWhenThePointerGoesUpOnTheButtonItWentDownOn) {
@@ -355,4 +386,4 @@ INSTANTIATE_TEST_SUITE_P(Ui, ButtonDrag,
                                            DragCase{"SlidesOff", {150, 150}, {250, 150}, false},
                                            DragCase{"SlidesOn", {250, 150}, {150, 150}, false},
                                            DragCase{"SlidesToAnother", {150, 150}, {350, 150}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ParamNames());

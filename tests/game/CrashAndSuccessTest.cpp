@@ -128,7 +128,7 @@ TEST_F(CrashAndSuccessTest, SecondCrashOnlySetsItsFlagAndTheEndKeepsTheFirstTime
     ASSERT_GT(end, 0.0);
     EXPECT_NEAR(end - first, kCrashEnd, kFrameSlack);
     EXPECT_EQ(EndedRuns(), 1);
-    EXPECT_TRUE(scene().continueMenu->ActiveStateGet());
+    EXPECT_TRUE(RunEndScreenShown());
     // The end is not rescheduled by the second crash.
     Frames(FramesIn(3.0f));
     EXPECT_EQ(EndedRuns(), 1);
@@ -151,7 +151,7 @@ TEST_F(CrashAndSuccessTest, AtTheEndOfACrashedRunOnlyTheWreckStays) {
     EXPECT_GT(PlayerPosition(true).y, -0.5f) << "the wreck lies on the road";
     EXPECT_FALSE(PlayerCar(false).ObjectActiveSelf());
     EXPECT_TRUE(main().GameCarCrash_01_Bool);
-    EXPECT_TRUE(scene().continueMenu->ActiveStateGet());
+    EXPECT_TRUE(RunEndScreenShown());
 }
 
 TEST_F(CrashAndSuccessTest, ReachingTheGoalCelebratesAndEndsLater) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "services/Sound_Control.h"
 #include "tests/game/RunStaging.h"
+#include "ui/UI_Control.h"
 
 #include <ostream>
 #include <string>
@@ -211,7 +212,7 @@ TEST_F(FrameLoopTest, OnlyTheFirstFingerIsTestedAgainstThePanels) {
 
 TEST_F(FrameLoopTest, StartPanelTapStartsTheRunFromWhereTheLeftCarIs) {
     StartUp();
-    Data::GameOn = true;
+    scene().ui->IntroPanel_OnClick();  // the splash is tapped away
     main().Load_First_Set(4, false);
     StartPanel().SetActive(true);
     Frames(10);  // the cars cruise in preview meanwhile

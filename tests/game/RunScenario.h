@@ -8,6 +8,7 @@
 #include "run/MainCamera.h"
 #include "tests/support/SceneFixture.h"
 #include "ui/Game_Continue_Menu.h"
+#include "ui/Game_Result_Menu.h"
 
 #include <glm/glm.hpp>
 
@@ -57,6 +58,10 @@ protected:
     }
 
     int EndedRuns() { return scene().continueMenu->endedRuns; }
+    // The run's end opened the continue offer or, with no continue to offer, the result screen.
+    bool RunEndScreenShown() {
+        return scene().continueMenu->ActiveStateGet() || scene().resultMenu->ActiveStateGet();
+    }
 
     // Frames until the run's end arrives; returns the clock at the frame it came in, or a
     // negative value when it did not within maxFrames.

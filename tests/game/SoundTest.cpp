@@ -84,8 +84,9 @@ class SoundSwitchTest : public SoundTest, public ::testing::WithParamInterface<s
 
 TEST_P(SoundSwitchTest, RunFollowsTheSoundSwitchAndMusicItsOwn) {
     const auto [soundOn, musicOn] = GetParam();
-    Data::SoundOn = soundOn;
-    Data::MusicOn = musicOn;
+    // The switches as saved by an earlier launch: start-up loads them.
+    prefs().SetInt("SoundOn", soundOn);
+    prefs().SetInt("MusicOn", musicOn);
     StartUp();
     EXPECT_EQ(Music().isPlaying(), musicOn == 1);
 

@@ -14,6 +14,7 @@
 #include "run/MainCamera.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/SceneFixture.h"
+#include "ui/UI_Control.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -192,6 +193,9 @@ Radii OpaqueRadii(const engine::Sprite& sprite) {
 struct ScreenSize {
     int width, height;
 };
+
+// "1080x1920", which also names the case.
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class GameRenderTest : public SceneFixture {
 protected:
@@ -387,6 +391,7 @@ TEST_F(GameRenderTest, DrivingViewShowsTheRoadBothCarsAndTheTrafficWhereTheCamer
 
 TEST_F(GameRenderTest, PreviewAtStartUpLooksDownOnTheChampionshipRoadFromHigh) {
     StartUpUnpaced();  // no level: the start-up lays out the championship behind the menus
+    scene().ui->IntroPanel->SetActive(false);  // the world, without the splash over it
     Seconds(3.0f);
     ASSERT_TRUE(MainCamera::GameStartWait_Bool);
     ASSERT_TRUE(main().championShip_Check);
@@ -641,8 +646,6 @@ TEST_P(DrivingHudRenderTest, PercentSignStandsBesideTheValueTheGameWrites) {
 INSTANTIATE_TEST_SUITE_P(PhoneScreens, DrivingHudRenderTest,
                          ::testing::Values(ScreenSize{540, 960}, ScreenSize{720, 1280}, ScreenSize{1080, 1920},
                                            ScreenSize{1080, 2400}, ScreenSize{1440, 2560}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

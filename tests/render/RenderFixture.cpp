@@ -77,7 +77,12 @@ bool EnsureDisplay(std::string* why) {
         g_server.Start();
     }
     if (g_server.pid > 0) return true;
-    if (why) *why = "no X display (DISPLAY unset) and " + g_server.error;
+    const std::string reason = "no X display (DISPLAY unset) and " + g_server.error;
+    if (why) *why = reason;
+    // CI must draw: there a missing display fails the test instead of skipping it.
+    const char* ci = std::getenv("CI");
+    // A fatal failure, so the test body after the caller's skip does not run either.
+    if (ci && std::string(ci) == "true") [&reason] { FAIL() << reason; }();
     return false;
 }
 

@@ -17,7 +17,8 @@
 namespace render_test {
 
 // Makes sure there is an X display: the one in DISPLAY, or a private Xvfb started for
-// this process. False with the reason when neither can be had.
+// this process. False with the reason when neither can be had; under CI=true that also
+// fails the test, so the caller's skip cannot hide it.
 bool EnsureDisplay(std::string* why);
 
 // An axis-aligned box of `size` centred on the origin, one colour, outward normals.

@@ -4,6 +4,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderLayers.h"
+#include "tests/support/ParamNames.h"
 
 namespace render_test {
 namespace {
@@ -63,6 +64,8 @@ struct ViewCase {
     float x, y;  // expected screen fractions, y from the top
 };
 
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
 class ViewConventionTest : public WindowTest, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(ViewConventionTest, BoxAppearsWhereTheConventionPutsIt) {
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Poses, ViewConventionTest,
                                            ViewCase{"yawLeftSeesLeft", {0, -90, 0}, {-10, 0, 0}, true, 0.5f, 0.5f},
                                            ViewCase{"pitchDown", {30, 0, 0}, {0, -5, 8.66f}, true, 0.5f, 0.5f},
                                            ViewCase{"beyondFar", {0, 0, 0}, {0, 0, 2000}, false, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ParamNames());
 
 TEST_F(SceneRenderTest, ViewportRectLeavesTheBottomStripBlack) {
     engine::Camera& cam = AddCamera({0, 0, 0}, Euler(0, 0, 0), kSky);
@@ -135,6 +138,8 @@ struct ShadeCase {
     int minRed, maxRed;  // -1: not drawn
 };
 
+void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.name; }
+
 class ShadeTest : public WindowTest, public ::testing::WithParamInterface<ShadeCase> {};
 
 TEST_P(ShadeTest, CentrePixel) {
@@ -168,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadeCase{"maskedOut", engine::kLayerLit, 1u << engine::kLayerDark, false, glm::vec4(1), true,
                                 -1, -1},
                       ShadeCase{"inactiveParent", engine::kLayerLit, ~0u, false, glm::vec4(1), false, -1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 TEST_F(SceneRenderTest, SharedMaterialColourChangeShowsOnEveryUserNextFrame) {
     AddCamera({0, 0, 0}, Euler(0, 0, 0), glm::vec4(0, 0, 0, 1));

@@ -5,6 +5,7 @@
 #include "engine/gl/TextRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ParamNames.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -139,6 +140,8 @@ struct WrapCase {
     const char* text;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.language; }
+
 class TextWrapTest : public TextBoxTest, public ::testing::WithParamInterface<WrapCase> {};
 
 // A 600x700-unit box (pixels 120..420 across, 280..630 down) holding a sentence far too
@@ -164,13 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"Korean", "차량을 선택하고 화면을 눌러 출발하세요 최고 기록"},
                       WrapCase{"Japanese", "車を選んで画面をタップするとスタートします。"},
                       WrapCase{"Chinese", "选择你的车，然后点击屏幕开始驾驶最高纪录。"}),
-    [](const auto& info) { return std::string(info.param.language); });
+    ::testing::PrintToStringParamName());
 
 struct VerticalCase {
     const char* name;
     engine::TextVerticalAlign align;
     int minTop, maxBottom;  // pixel rows the ink must keep within
 };
+
+void PrintTo(const VerticalCase& c, std::ostream* os) { *os << c.name; }
 
 class TextVerticalTest : public TextBoxTest, public ::testing::WithParamInterface<VerticalCase> {};
 
@@ -187,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, TextVerticalTest,
                          ::testing::Values(VerticalCase{"top", engine::TextVerticalAlign::Top, 330, 375},
                                            VerticalCase{"middle", engine::TextVerticalAlign::Middle, 450, 510},
                                            VerticalCase{"bottom", engine::TextVerticalAlign::Bottom, 585, 630}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ParamNames());
 
 TEST_F(TextBoxTest, OverflowShowsWholeLinesFromTheTopOnly) {
     // Five lines where two fit: the rest are left out rather than drawn over the rows below.

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/support/ParamNames.h"
 
 namespace render_test {
 namespace {
@@ -53,6 +54,8 @@ struct FillCase {
     std::vector<glm::ivec2> uncovered;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class FillTest : public UiTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillTest, CoversThePartTheFillNames) {
@@ -81,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"radialThreeQuartersLeavesTopLeft", FillMethod::Radial360, 0.75f, {{60, -60}, {60, 60}, {-60, 60}},
                  {{-60, -60}, {-140, -5}}},
         FillCase{"empty", FillMethod::Horizontal, 0.0f, {}, {{0, 0}, {-140, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ParamNames());
 
 TEST_F(UiTest, SpriteIsDrawnTintedAndPreservesItsAspect) {
     engine::ImageData picture;
@@ -145,6 +148,8 @@ struct AlignCase {
     float minX, maxX;  // fractions of the screen width holding all the ink
 };
 
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
 class TextAlignTest : public UiTest, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(TextAlignTest, InkSitsOnTheAlignedSide) {
@@ -172,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, TextAlignTest,
                          ::testing::Values(AlignCase{"left", engine::TextAlign::Left, 20.0f / 540, 0.15f},
                                            AlignCase{"center", engine::TextAlign::Center, 0.43f, 0.57f},
                                            AlignCase{"right", engine::TextAlign::Right, 0.85f, 520.0f / 540}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ParamNames());
 
 TEST_F(UiTest, LineBreaksStackLinesAndColourTintsTheInk) {
     engine::Text& text = AddText("A\nB\nC", {540, 960}, {1000, 800}, engine::TextAlign::Center);

@@ -1,8 +1,12 @@
 #pragma once
 // A headless scene fixture: the whole game from content/, a fixed seed and frame
-// time (0.02 s), taps, frame stepping and component lookup.
+// time (0.02 s), taps, frame stepping and component lookup. Each test has its own
+// app folder under the system temp folder, with a real preference database, so no
+// test reads or writes the player's own data.
 #include "app/scene/GameScene.h"
+#include "engine/app/AppFolders.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,11 @@ class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Ends the game as a killed process would (nothing more is saved; the database
+    // closes) and builds it anew on the same app folder, with the class-wide fields
+    // back at their defaults as in a fresh process. StartUp() runs the new start-up.
+    void Relaunch();
 
     // Runs every component's Start, as the first frame would (the game's start-up).
     void StartUp();
@@ -43,10 +52,16 @@ protected:
     FishObject& fish() { return *scene_.fishObject; }
     Sound_Control& sound() { return *scene_.sound; }
     app::GameScene& scene() { return scene_; }
+    // This test's app folder (app, app/files, app/preferences.db).
+    const engine::AppFolders& folders() const { return folders_; }
+    engine::PreferenceStore& prefs() { return engine_->preferences(); }
 
     std::uint64_t seed = 7;
 
 private:
+    void Launch();
+
+    engine::AppFolders folders_;
     std::unique_ptr<engine::Engine> engine_;
     app::GameScene scene_;
 };

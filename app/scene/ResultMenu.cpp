@@ -1,0 +1,59 @@
+// The result screen: success or failure, the progress or the championship distance with a
+// new best, and the coin choices.
+#include "app/scene/MenuLook.h"
+#include "app/scene/SceneBuilders.h"
+#include "ui/Game_Result_Menu.h"
+#include "ui/UI_Control.h"
+
+namespace app {
+
+namespace {
+
+// One button group: the video award and the plain way on; returns the video label.
+engine::Text& CoinChoices(SceneContext& ctx, engine::GameObject& group, Game_Result_Menu& menu, const char* onText) {
+    namespace look = menulook;
+    engine::Text& video = look::WideButton(ctx, group, "DoubleCoinValue_Btn", 300, look::kVideo, menu,
+                                           "DoubleCoinValue_Btn_OnClick", "WATCH VIDEO: BONUS COINS");
+    look::WideButton(ctx, group, "WithoutCoin_Btn", 540, look::kPlain, menu, "GetCoinPanel_WithoutCoin_Open", onText);
+    return video;
+}
+
+}  // namespace
+
+void BuildResultMenu(SceneContext& ctx) {
+    namespace look = menulook;
+    using glm::vec2;
+    UiLayout& ui = ctx.layout;
+    auto& panel = ui.Panel(*ctx.canvasObject, "Game_Result_Menu", UiRect::Fill(), look::kShade, true);
+    engine::GameObject& o = panel.gameObject();
+    auto& menu = o.AddComponent<Game_Result_Menu>();
+
+    engine::GameObject& view = ui.Group(o, "Game_Result_Menu_View");
+    menu.Game_Result_Menu_View = &view;
+    const UiRect titleBox = UiRect::At(UiAnchor::Top, vec2(0, 330), vec2(1000, 160));
+    menu.SUCCESS_Text_Object = &ui.Label(view, "SUCCESS_Text_Object", titleBox, look::kTitleFont, "SUCCESS!",
+                                         look::kGold).gameObject();
+    menu.FAILURE_Text_Object = &ui.Label(view, "FAILURE_Text_Object", titleBox, look::kTitleFont, "FAILURE",
+                                         look::kRed).gameObject();
+    look::RunProgressViews(ctx, view, 620, menu);
+    auto& highlight = ui.Panel(*menu.Championship_Object, "New_Score_Highlight_Panel",
+                               UiRect::At(UiAnchor::Top, vec2(0, 900), vec2(640, 110)), look::kGold);
+    ui.Label(highlight.gameObject(), "Text", UiRect::Fill(8), 70, "NEW RECORD!", glm::vec4(0.1f, 0.1f, 0.2f, 1.0f));
+    menu.New_Score_Highlight_Panel = &highlight.gameObject();
+
+    engine::GameObject& success = ui.Group(view, "Success_Btn_Object");
+    menu.WatchAD_for_X3_Text = &CoinChoices(ctx, success, menu, "COLLECT");
+    menu.Success_Btn_Object = &success;
+    engine::GameObject& failure = ui.Group(view, "GameOver_Btn_Object");
+    CoinChoices(ctx, failure, menu, "NO THANKS");
+    menu.GameOver_Btn_Object = &failure;
+
+    menu.UI_Control = ctx.scene.ui;
+    menu.fishObject = ctx.scene.fishObject;
+    ctx.scene.ui->Game_Result_Menu = &menu;
+    ctx.scene.resultMenu = &menu;
+    ctx.scene.screens.push_back(&o);
+    o.SetActive(false);
+}
+
+}  // namespace app

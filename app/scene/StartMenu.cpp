@@ -1,0 +1,251 @@
+// The start menu: the level badge (or the championship's record) along the top, the
+// turning preview of the selected car, the scrolling car list along the bottom third,
+// and the go button. The list's columns are templates the menu copies at start-up.
+#include "app/scene/SceneBuilders.h"
+#include "app/scene/SceneContext.h"
+#include "app/scene/TrophyModel.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "pools/FishObject.h"
+#include "run/GameCar.h"
+#include "run/GameRules.h"
+#include "ui/Game_Start_Menu.h"
+#include "ui/MyFish_3Item.h"
+#include "ui/UI_Control.h"
+
+#include <string>
+
+namespace app {
+
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+
+constexpr vec4 kBackdrop(0.13f, 0.55f, 0.92f, 0.94f);
+constexpr vec4 kListBack(0.05f, 0.22f, 0.45f, 0.85f);
+constexpr vec4 kPreviewBack(1.0f, 1.0f, 1.0f, 0.14f);
+constexpr vec4 kBadge(1.0f, 0.6f, 0.12f, 1.0f);
+constexpr vec4 kGold(1.0f, 0.8f, 0.2f, 1.0f);
+constexpr vec4 kInk(0.12f, 0.1f, 0.2f, 1.0f);
+constexpr vec4 kWhite(1.0f);
+constexpr vec4 kNone(0.0f);
+constexpr vec4 kGo(0.2f, 0.78f, 0.3f, 1.0f);
+constexpr vec4 kContinue(1.0f, 0.45f, 0.2f, 1.0f);
+constexpr vec4 kArrow(1.0f, 1.0f, 1.0f, 0.3f);
+
+// The list: columns of three slots, spacers between every three columns.
+constexpr float kListHeight = 560.0f, kListCentreFromBottom = 470.0f;
+constexpr float kColumnWidth = 210.0f, kSpacerWidth = 40.0f, kSlotInset = 6.0f;
+
+// A template root: an asset the menu copies, with a row item's box.
+engine::GameObject& TemplateRoot(SceneContext& ctx, const char* name, float width) {
+    engine::GameObject& root = ctx.engine.CreateAsset(name);
+    root.layer = rules::kUiLayer;
+    auto& box = root.AddComponent<engine::Image>();
+    box.color = kNone;
+    box.raycastTarget = false;
+    box.anchorMin = vec2(0.0f);
+    box.anchorMax = vec2(0.0f, 1.0f);
+    box.offsetMin = vec2(0.0f, 8.0f);
+    box.offsetMax = vec2(width, -8.0f);
+    return root;
+}
+
+// A button that the menu binds at start-up: clear, over the slot's background.
+engine::Button& UnboundButton(UiLayout& ui, engine::GameObject& parent, const char* name, const UiRect& rect) {
+    engine::Image& face = ui.Panel(parent, name, rect, kNone, true);
+    auto& button = face.gameObject().AddComponent<engine::Button>();
+    button.anchorMin = rect.anchorMin;
+    button.anchorMax = rect.anchorMax;
+    button.offsetMin = rect.offsetMin;
+    button.offsetMax = rect.offsetMax;
+    return button;
+}
+
+// Slot `k` of `rows` in a column: background, button, level label, lock. The button comes
+// before the label and the lock, so that the model under it is drawn beneath them.
+void BuildSlot(SceneContext& ctx, engine::GameObject& column, MyFish_3Item& item, int k, int rows) {
+    UiLayout& ui = ctx.layout;
+    const float top = static_cast<float>(k) / static_cast<float>(rows);
+    const float bottom = static_cast<float>(k + 1) / static_cast<float>(rows);
+    const std::string n = std::to_string(k);
+    auto& slot = ui.Panel(column, ("Slot_" + n).c_str(),
+                          UiRect{vec2(0.0f, top), vec2(1.0f, bottom), vec2(kSlotInset), vec2(-kSlotInset)}, kNone);
+    engine::GameObject& s = slot.gameObject();
+    engine::Image& back = ui.Panel(s, ("BackImg_" + n).c_str(), UiRect::Fill(), kWhite);
+    engine::Button& button = UnboundButton(ui, s, ("Btn_" + n).c_str(), UiRect::Fill());
+    engine::Text& label =
+        ui.Label(s, ("LevelTxt_" + n).c_str(), UiRect::At(UiAnchor::TopLeft, vec2(44, 26), vec2(80, 44)), 34, "",
+                 kInk, engine::TextAlign::Left);
+    label.bold = true;
+    engine::GameObject& lock =
+        ui.Picture(s, ("LockImg_" + n).c_str(), UiRect::At(UiAnchor::Centre, vec2(0, 6), vec2(86, 86)), ctx.assets.lock)
+            .gameObject();
+    (k == 0 ? item.Btn_0 : k == 1 ? item.Btn_1 : item.Btn_2) = &button;
+    (k == 0 ? item.BackImg_0 : k == 1 ? item.BackImg_1 : item.BackImg_2) = &back;
+    (k == 0 ? item.LevelTxt_0 : k == 1 ? item.LevelTxt_1 : item.LevelTxt_2) = &label;
+    (k == 0 ? item.LockImg_0 : k == 1 ? item.LockImg_1 : item.LockImg_2) = &lock;
+}
+
+// The model of car `level` placed in a template's button as the menu places the others.
+void PlaceListModel(SceneContext& ctx, const Game_Start_Menu& menu, engine::Button& button, int level) {
+    const engine::GameObject& car = *ctx.scene.fishObject->LevelFishTemplate_List[static_cast<size_t>(level)];
+    engine::GameObject& model = ctx.engine.Instantiate(car, menu.positionFish, menu.rotationFish, &button.gameObject());
+    const auto& box = *model.GetComponent<engine::BoxCollider>();
+    const float s = 192.0f / box.size.z * menu.getScaleFact_2(level);
+    glm::vec3 p = menu.positionCar;
+    p.y = -0.5f * box.size.y * s + 17.0f;
+    ctx.engine.Destroy(*model.GetComponent<GameCar>());
+    ctx.engine.Destroy(*model.GetComponent<engine::Rigidbody>());
+    ctx.engine.Destroy(*model.GetComponent<engine::BoxCollider>());
+    model.transform().SetLocalPosition(p);
+    model.transform().SetLocalRotation(menu.rotationCar);
+    model.transform().SetLocalScale(glm::vec3(s));
+}
+
+void BuildListTemplates(SceneContext& ctx, Game_Start_Menu& menu) {
+    UiLayout& ui = ctx.layout;
+    {
+        engine::GameObject& root = TemplateRoot(ctx, "StartCarList_3Item_Template", kColumnWidth);
+        auto& item = root.AddComponent<MyFish_3Item>();
+        for (int k = 0; k < 3; ++k) BuildSlot(ctx, root, item, k, 3);
+        menu.StartCarList_3Item_Template = &root;
+    }
+    {
+        // Cars 87 and 88 in the top two slots; the third stays empty.
+        engine::GameObject& root = TemplateRoot(ctx, "StartCarList_77_78_Template", kColumnWidth);
+        auto& item = root.AddComponent<MyFish_3Item>();
+        for (int k = 0; k < 2; ++k) BuildSlot(ctx, root, item, k, 3);
+        const int first = rules::kLastLevel - 1;
+        PlaceListModel(ctx, menu, *item.Btn_0, first);
+        PlaceListModel(ctx, menu, *item.Btn_1, first + 1);
+        item.LevelTextSet(0, first);
+        item.LevelTextSet(1, first + 1);
+        menu.StartCarList_77_78_Template = &root;
+    }
+    {
+        engine::GameObject& root = TemplateRoot(ctx, "StartCarList_Champion_Template", kColumnWidth * 1.2f);
+        auto& item = root.AddComponent<MyFish_3Item>();
+        BuildSlot(ctx, root, item, 0, 1);
+        AddTrophy(item.Btn_0->gameObject(), "ChampionTrophy", 300.0f);
+        item.LevelTxt_0->SetText("");
+        ui.Label(*root.children().front(), "ChampionTitle",
+                 UiRect::Row(UiAnchor::Bottom, -60, 90, 4, 4), 34, "CHAMPION", kInk);
+        menu.StartCarList_Champion_Template = &root;
+    }
+    menu.Blank_Split_Panel_Template = &TemplateRoot(ctx, "Blank_Split_Panel_Template", kSpacerWidth);
+}
+
+void BuildBadges(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {
+    UiLayout& ui = ctx.layout;
+    auto& badge = ui.Panel(panel, "LevelImg", UiRect::At(UiAnchor::Top, vec2(0, 210), vec2(600, 320)), kBadge);
+    engine::GameObject& b = badge.gameObject();
+    ui.Label(b, "LevelTitle", UiRect::At(UiAnchor::Top, vec2(0, 50), vec2(560, 70)), 52, "LEVEL", kWhite).bold = true;
+    menu.LevelText = &ui.Label(b, "LevelText", UiRect::At(UiAnchor::Top, vec2(0, 150), vec2(560, 130)), 120, "0", kWhite);
+    menu.LevelText->bold = true;
+    auto& coins = ui.Panel(b, "CoinValue", UiRect::At(UiAnchor::Bottom, vec2(0, -45), vec2(420, 70)),
+                           vec4(0, 0, 0, 0.25f));
+    ui.Picture(coins.gameObject(), "CoinImg", UiRect::At(UiAnchor::Left, vec2(45, 0), vec2(56, 56)), ctx.assets.coin);
+    menu.GameCarCoinText = &ui.Label(coins.gameObject(), "GameCarCoinText",
+                                     UiRect::Row(UiAnchor::Centre, 0, 64, 90, 20), 46, "0", kWhite,
+                                     engine::TextAlign::Left);
+    menu.LevelImg = &b;
+
+    auto& champion =
+        ui.Panel(panel, "ChampionshipImage", UiRect::At(UiAnchor::Top, vec2(0, 210), vec2(900, 320)), kGold);
+    engine::GameObject& c = champion.gameObject();
+    ui.Label(c, "ChampionTitle", UiRect::At(UiAnchor::Top, vec2(0, 60), vec2(860, 80)), 62, "CHAMPIONSHIP", kInk).bold =
+        true;
+    ui.Label(c, "BestTitle", UiRect::At(UiAnchor::Top, vec2(0, 135), vec2(860, 50)), 40, "BEST DISTANCE", kInk);
+    menu.ChampionCar_Count_Text =
+        &ui.Label(c, "ChampionCar_Count_Text", UiRect::At(UiAnchor::Top, vec2(0, 230), vec2(860, 130)), 120, "0", kInk);
+    menu.ChampionCar_Count_Text->bold = true;
+    menu.ChampionshipImage = &c;
+    c.SetActive(false);
+}
+
+void BuildPreview(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {
+    UiLayout& ui = ctx.layout;
+    engine::Image& area = ui.Panel(panel, "FishBtnImg", UiRect::Row(UiAnchor::Top, 790, 700, 40, 40), kPreviewBack);
+    menu.FishBtnImg = &area;
+    // Entries 0 to 88 are the car models the menu makes; 89 is the championship's cup.
+    menu.TopViewCarList.assign(static_cast<size_t>(rules::kLevelCountWithChampionship), nullptr);
+    engine::GameObject& trophy = AddTrophy(area.gameObject(), "ChampionshipPreview", 520.0f);
+    trophy.transform().SetLocalPosition(glm::vec3(0, 0, -300));
+    trophy.SetActive(false);
+    menu.TopViewCarList.back() = &trophy;
+
+    auto arrow = [&](const char* name, UiAnchor side, float x, const char* op, const char* glyph) {
+        engine::Button& b = ui.Button(panel, name, UiRect::At(side, vec2(x, -170), vec2(140, 240)), kArrow, menu, op);
+        ui.Label(b.gameObject(), "Text", UiRect::Fill(), 110, glyph, kWhite).bold = true;
+    };
+    arrow("Down_1_Btn", UiAnchor::Left, 95, "Down_1_Btn_Click", "<");
+    arrow("Up_1_Btn", UiAnchor::Right, -95, "Up_1_Btn_Click", ">");
+}
+
+void BuildList(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {
+    UiLayout& ui = ctx.layout;
+    engine::Image& view =
+        ui.Panel(panel, "ScrollView", UiRect::Row(UiAnchor::Bottom, -kListCentreFromBottom, kListHeight, 0, 0),
+                 kListBack, true);
+    auto& scroller = view.gameObject().AddComponent<engine::ScrollRect>();
+    scroller.anchorMin = view.anchorMin;
+    scroller.anchorMax = view.anchorMax;
+    scroller.offsetMin = view.offsetMin;
+    scroller.offsetMax = view.offsetMax;
+    engine::Image& content = ui.Panel(view.gameObject(), "MyFishContentPanel",
+                                      UiRect{vec2(0.0f), vec2(0.0f, 1.0f), vec2(0.0f), vec2(0.0f)}, kNone);
+    content.gameObject().AddComponent<engine::HorizontalLayout>();
+    scroller.content = &content.gameObject();
+    menu.ScrollView = &view.gameObject();
+    menu.ScrollViewScroller = &scroller;
+    menu.MyFishContentPanel = &content.gameObject();
+}
+
+// The two go buttons: a new run, or the continue of a crashed one.
+void BuildGoButtons(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {
+    UiLayout& ui = ctx.layout;
+    auto go = [&](const char* group, const char* text, vec4 color, const UiRect& rect,
+                  bool reGame) -> engine::GameObject& {
+        engine::GameObject& g = ui.Group(panel, group);
+        engine::Button& b = ui.Button(g, "Go_Btn", rect, color, menu, "Game_Go_Btn_OnClick", reGame ? 1 : 0);
+        ui.Label(b.gameObject(), "Text", UiRect::Fill(), 80, text, kWhite).bold = true;
+        return g;
+    };
+    menu.Go_View = &go("Go_View", "GO!", kGo, UiRect::At(UiAnchor::Bottom, vec2(0, -100), vec2(660, 160)), false);
+    // In continue mode the list is hidden: the go button stands big where it was.
+    menu.Continue_View = &go("Continue_View", "CONTINUE", kContinue,
+                             UiRect::At(UiAnchor::Bottom, vec2(0, -kListCentreFromBottom), vec2(760, 260)), true);
+    menu.Continue_View->SetActive(false);
+}
+
+}  // namespace
+
+void BuildStartMenu(SceneContext& ctx) {
+    UiLayout& ui = ctx.layout;
+    auto& back = ui.Panel(*ctx.canvasObject, "Game_Start_Menu", UiRect::Fill(), kBackdrop, true);
+    engine::GameObject& panel = back.gameObject();
+    Game_Start_Menu& menu = panel.AddComponent<Game_Start_Menu>();
+    menu.UI_Control = ctx.scene.ui;
+    menu.FishObject = ctx.scene.fishObject;
+    ctx.scene.ui->BackImgColorList = {{255, 214, 102, 255}, {140, 200, 255, 255}};
+
+    BuildBadges(ctx, panel, menu);
+    BuildPreview(ctx, panel, menu);
+    BuildList(ctx, panel, menu);
+    BuildListTemplates(ctx, menu);
+    BuildGoButtons(ctx, panel, menu);
+
+    ctx.scene.ui->Game_Start_Menu = &menu;
+    ctx.scene.startMenu = &menu;
+    ctx.scene.screens.push_back(&panel);
+    panel.SetActive(false);
+}
+
+}  // namespace app

@@ -1,0 +1,145 @@
+// The screen hub: the splash and the touch gate, the main menu's fold and unfold, and
+// the back key's close-or-quit rule.
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "tests/game/MenuStaging.h"
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+class ScreenHubTest : public MenuStaging {};
+
+TEST_F(ScreenHubTest, SplashGatesTouchesUntilItsTapDismissesIt) {
+    StartUp();
+    EXPECT_TRUE(hub().IntroPanel->activeSelf());
+    EXPECT_FALSE(hub().GameStartPanel->activeSelf());
+    EXPECT_FALSE(Data::GameOn);
+    const bool lane = main().GameCarRight_00;
+
+    TapLeft();
+    Frames(2);  // down, up: the click on the splash
+    EXPECT_FALSE(hub().IntroPanel->activeSelf());
+    EXPECT_TRUE(Data::GameOn);
+    EXPECT_EQ(main().GameCarRight_00, lane) << "the tap that dismissed the splash steered";
+    // The splash's tap opens the start menu, whose widgets take touches; the go button closes it.
+    if (scene().startMenu) scene().startMenu->SetActiveFalse();
+
+    TapLeft();
+    Frames(1);
+    EXPECT_NE(main().GameCarRight_00, lane) << "touches steer once the splash is gone";
+}
+
+TEST_F(ScreenHubTest, SplashTapAlsoOpensTheStartMenuWhenTheSceneHasOne) {
+    if (!scene().startMenu) GTEST_SKIP() << "the scene has no start menu yet";
+    StartUp();
+    Click("IntroPanel");
+    EXPECT_TRUE(scene().startMenu->ActiveStateGet());
+}
+
+TEST_F(ScreenHubTest, FoldingAndUnfoldingTheMainMenuAlwaysHidesTheCameraPanel) {
+    StartUp();
+    ASSERT_TRUE(MainMenuExpanded());
+    Click("CaremaSetPanel_Btn");
+    ASSERT_TRUE(hub().CaremaSetPanel->activeSelf());
+
+    Click("MainMenuDisppearBtn");
+    EXPECT_FALSE(MainMenuExpanded());
+    EXPECT_TRUE(hub().MainMenuAppearBtn->gameObject().activeSelf());
+    EXPECT_FALSE(hub().CaremaSetPanel->activeSelf());
+
+    hub().CaremaSetPanel->SetActive(true);  // as its own button would, from wherever it sits
+    Click("MainMenuAppearBtn");
+    EXPECT_TRUE(MainMenuExpanded());
+    EXPECT_FALSE(hub().MainMenuAppearBtn->gameObject().activeSelf());
+    EXPECT_FALSE(hub().CaremaSetPanel->activeSelf());
+}
+
+// --- back key -------------------------------------------------------------------------------
+
+struct BackKeyCase {
+    const char* name;
+    std::function<void(ScreenHubTest&)> stage;
+    bool quits;
+};
+void PrintTo(const BackKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class BackKeyTest : public ScreenHubTest, public ::testing::WithParamInterface<BackKeyCase> {
+public:
+    void Fold() { hub().MainMenuDisppearBtn_Onclick(); }
+    void OpenBoast() { boastMenu().FishSetAndActive(5); }
+    void Drive() { StartLevel(3); Frames(5); }
+    void ShowResult() { resultMenu().Game_Result_Menu_SetActive(); }
+    void ShowStartMenu() { startMenu().Intro_Start_Menu_SetActive(); }
+};
+
+TEST_P(BackKeyTest, ClosesWhatIsOpenOrQuitsAfterASave) {
+    StartUp();
+    hub().IntroPanel_OnClick();
+    GetParam().stage(*this);
+    const bool boastWasOpen = hub().Boast_Menu && hub().Boast_Menu->ActiveStateGet();
+    const bool resultWasOpen = resultMenu().ActiveStateGet();
+
+    BackKey();
+
+    EXPECT_EQ(engine().quitRequested(), GetParam().quits);
+    EXPECT_EQ(Data::FinishSavedCheck, GetParam().quits) << "a quit marks its save as done";
+    EXPECT_FALSE(MainMenuExpanded());
+    if (boastWasOpen) {
+        EXPECT_FALSE(hub().Boast_Menu->ActiveStateGet());
+    }
+    EXPECT_EQ(resultMenu().ActiveStateGet(), resultWasOpen) << "the back key never closes the result screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackKeyTest,
+    ::testing::Values(
+        BackKeyCase{"DialogOpenAndMenuExpanded: one press closes both",
+                    [](ScreenHubTest& t) { static_cast<BackKeyTest&>(t).OpenBoast(); }, false},
+        BackKeyCase{"MenuExpandedOnly: folds it", [](ScreenHubTest&) {}, false},
+        BackKeyCase{"DialogOpenMenuFolded: closes it",
+                    [](ScreenHubTest& t) {
+                        auto& b = static_cast<BackKeyTest&>(t);
+                        b.Fold();
+                        b.OpenBoast();
+                    },
+                    false},
+        BackKeyCase{"NothingOpen: quits", [](ScreenHubTest& t) { static_cast<BackKeyTest&>(t).Fold(); }, true},
+        BackKeyCase{"DuringARun: quits",
+                    [](ScreenHubTest& t) {
+                        auto& b = static_cast<BackKeyTest&>(t);
+                        b.Fold();
+                        b.Drive();
+                    },
+                    true},
+        BackKeyCase{"ResultScreenShowing: quits over it",
+                    [](ScreenHubTest& t) {
+                        auto& b = static_cast<BackKeyTest&>(t);
+                        b.Fold();
+                        b.ShowResult();
+                    },
+                    true},
+        BackKeyCase{"StartMenuShowing: quits over it",
+                    [](ScreenHubTest& t) {
+                        auto& b = static_cast<BackKeyTest&>(t);
+                        b.Fold();
+                        b.ShowStartMenu();
+                    },
+                    true}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        return n.substr(0, n.find(':'));
+    });
+
+TEST_F(ScreenHubTest, ASecondPressAfterClosingEverythingQuits) {
+    StartUp();
+    hub().IntroPanel_OnClick();
+    boastMenu().FishSetAndActive(5);
+    BackKey();
+    ASSERT_FALSE(engine().quitRequested());
+    BackKey();
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+}  // namespace
