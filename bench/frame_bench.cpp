@@ -1,125 +1,78 @@
-// The frame step of a championship run in full traffic, next to Bullet's own step on
-// the same bodies, and the heap allocations of a steady-state frame.
-#include "app/scene/GameScene.h"
-#include "app/session/AutoplayBot.h"
-#include "data/Data.h"
-#include "engine/core/Engine.h"
+// The frame step of a championship run in full traffic, with the part of those same frames
+// spent inside Bullet's step, per body too, and the heap allocations of a steady-state frame
+// counted completely (malloc and friends, inside libraries as well).
 #include "engine/physics/PhysicsWorld.h"
-#include "pools/FishObject.h"
-#include "run/GameCar.h"
-#include "run/MainCamera.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ChampionshipRun.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <new>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 
-// A championship run past its approach phase, with the bot keeping it alive.
-struct ChampionshipRun {
-    engine::Engine engine{[] {
-        engine::EngineConfig c;
-        c.seed = 3;
-        return c;
-    }()};
-    app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
-    app::AutoplayBot bot{engine, *scene.mainCamera, *scene.fishObject};
-
-    ChampionshipRun() {
-        engine.RunPendingStarts();
-        Data::GameOn = true;
-        Prewarm();
-        Restart();
-    }
-    // The pools grow until every model has a player car and every effect kind an instance;
-    // make that happen up front so the measured frames are the steady state.
-    void Prewarm() {
-        FishObject& fish = *scene.fishObject;
-        for (int model = 0; model < 89; ++model) {
-            GameCar* a = fish.LevelCar_Get(model, true, true);
-            GameCar* b = fish.LevelCar_Get(model, true, false);
-            a->ObjectSetActive(false);
-            b->ObjectSetActive(false);
-        }
-        for (int kind = 0; kind < 3; ++kind) {
-            fish.SuccessParticleInstance_Set(kind, true);
-            fish.SuccessParticleInstance_Set(kind, false);
-        }
-    }
-    void Restart() {
-        app::GoAndStart(scene, 89);
-        for (int i = 0; i < 400; ++i) Frame();  // past the approach: traffic at full speed
-    }
-    void Frame() {
-        bot.Decide();
-        engine.Step();
-    }
-    bool Ended() const { return scene.mainCamera->GameCarCrash_Bool; }
-};
+using test_support::ChampionshipRun;
 
 void BM_ChampionshipFrame(benchmark::State& state) {
     ChampionshipRun run;
+    const engine::PhysicsWorld& physics = run.engine.physics();
+    double bullet = 0.0;
+    std::int64_t steps = 0;
+    double bodies = 0.0;
     for (auto _ : state) {
+        const double before = physics.stepTiming().bulletSeconds;
+        const std::int64_t stepsBefore = physics.stepTiming().steps;
         run.Frame();
+        bullet += physics.stepTiming().bulletSeconds - before;
+        steps += physics.stepTiming().steps - stepsBefore;
+        bodies += static_cast<double>(physics.bodiesInWorld());
         if (run.Ended()) {
             state.PauseTiming();
             run.Restart();
             state.ResumeTiming();
         }
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    // Bullet's step inside the timed frames, as a time per frame next to the frame's own.
+    state.counters["bullet_us"] = bullet / frames * 1e6;
+    state.counters["bullet_steps_per_frame"] = static_cast<double>(steps) / frames;
+    state.counters["bodies"] = bodies / frames;
+    state.counters["bullet_us_per_body"] = bullet / bodies * 1e6;
+    state.counters["frame_s_per_body"] =
+        benchmark::Counter(bodies, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ChampionshipFrame)->MinTime(2.0);
 
-void BM_BulletStepOnSameBodies(benchmark::State& state) {
-    ChampionshipRun run;
-    state.counters["bodies"] = static_cast<double>(run.engine.physics().bodiesInWorld());
-    for (auto _ : state) run.engine.physics().SimulateOnly(engine::Engine::kFixedDeltaTime);
-}
-BENCHMARK(BM_BulletStepOnSameBodies)->MinTime(2.0);
-
-// The same, with the traffic carried along each step as the run moves it past the cars
-// (a step of traffic at 20 units per second), so the broadphase
-// does the work it does in a run.
-void BM_BulletStepOnSameBodiesMoving(benchmark::State& state) {
-    ChampionshipRun run;
-    for (auto _ : state) run.engine.physics().SimulateOnly(engine::Engine::kFixedDeltaTime, 0.4f);
-}
-BENCHMARK(BM_BulletStepOnSameBodiesMoving)->MinTime(2.0);
-
 void BM_AllocationsPerFrame(benchmark::State& state) {
     ChampionshipRun run;
-    for (int i = 0; i < 200; ++i) run.Frame();
-    long long frames = 0, allocations = 0;
+    // Warm-up as in the allocation test: every traffic car on the road at least once and a few
+    // crashes, so that Bullet's memory has seen its busiest moment.
+    for (int i = 0; i < 6000; ++i) {
+        if (i % 1500 < 1000) run.Frame();
+        else run.engine.Step();
+        if (run.Ended()) run.Restart();
+    }
+    long long frames = 0;
+    test_support::AllocationCount made;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const test_support::AllocationCount before = test_support::ThreadAllocations();
         run.Frame();
-        const long long made = g_allocations.load() - before;
+        const test_support::AllocationCount frame = test_support::ThreadAllocations() - before;
         if (run.Ended()) {
             state.PauseTiming();
             run.Restart();
             state.ResumeTiming();
             continue;  // the restart is not a steady-state frame
         }
-        allocations += made;
+        made += frame;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(made.total()) / n;
+    state.counters["malloc_per_frame"] = static_cast<double>(made.malloc) / n;
+    state.counters["calloc_per_frame"] = static_cast<double>(made.calloc) / n;
+    state.counters["realloc_per_frame"] = static_cast<double>(made.realloc) / n;
+    state.counters["aligned_per_frame"] = static_cast<double>(made.aligned) / n;
+    state.counters["new_per_frame"] = static_cast<double>(made.cppNew) / n;
 }
 BENCHMARK(BM_AllocationsPerFrame)->Iterations(5000);
 

@@ -8,6 +8,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -19,6 +24,160 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 
 // Points closer than this count as touching.
 constexpr btScalar kTouchDistance = 0.01f;
+
+// Bullet's memory, kept for reuse. Its broadphase trees take and give back nodes whenever a
+// body moves between its static and moving trees or shows up again, and each new pair gets its
+// algorithm; through the C heap that is a few allocations in many frames. Blocks up to 64 KiB
+// go back to a free list of their size class instead and are handed out again, so once the
+// game has seen its busiest moment Bullet takes nothing more from the heap.
+class BulletMemory {
+public:
+    static void* Allocate(size_t size, int alignment) {
+        const int cls = ClassOf(size);
+        if (cls < 0 || alignment > kHeader) return AllocateLarge(size, alignment);
+        std::lock_guard lock(mutex_);
+        void* block = free_[cls];
+        if (block) free_[cls] = *static_cast<void**>(block);
+        else block = std::malloc(size_t{kHeader} + (size_t{kSmallest} << cls));
+        if (!block) return nullptr;
+        return Stamp(block, cls, kHeader);
+    }
+
+    static void Free(void* p) {
+        if (!p) return;
+        const Header h = HeaderOf(p);  // a copy: the free-list link overwrites it
+        if (h.magic != kMagic) {
+            // Taken before this allocator was in place: Bullet's default layout.
+            std::free(static_cast<void**>(p)[-1]);
+            return;
+        }
+        if (h.cls < 0) {
+            std::free(h.base);
+            return;
+        }
+        std::lock_guard lock(mutex_);
+        *static_cast<void**>(h.base) = free_[h.cls];
+        free_[h.cls] = h.base;
+    }
+
+    static void Install() {
+        static const bool installed = [] {
+            btAlignedAllocSetCustomAligned(&Allocate, &Free);
+            return true;
+        }();
+        (void)installed;
+    }
+
+private:
+    struct Header {
+        void* base;
+        std::int32_t cls;
+        std::uint32_t magic;
+    };
+    static constexpr int kHeader = 16;  // also the alignment a block has (malloc's)
+    static constexpr size_t kSmallest = 32;
+    static constexpr int kClasses = 12;  // 32 bytes .. 64 KiB
+    static constexpr std::uint32_t kMagic = 0xB17EB10Cu;  // never the high half of a user-space pointer
+    static_assert(sizeof(Header) == kHeader);
+
+    static int ClassOf(size_t size) {
+        int cls = 0;
+        while ((kSmallest << cls) < size) {
+            if (++cls == kClasses) return -1;
+        }
+        return cls;
+    }
+    static Header& HeaderOf(void* p) { return *reinterpret_cast<Header*>(static_cast<char*>(p) - kHeader); }
+    static void* Stamp(void* base, int cls, size_t offset) {
+        void* p = static_cast<char*>(base) + offset;
+        HeaderOf(p) = Header{base, cls, kMagic};
+        return p;
+    }
+    static void* AllocateLarge(size_t size, int alignment) {
+        const size_t align = static_cast<size_t>(std::max(alignment, kHeader));
+        void* base = std::malloc(size + align + kHeader);
+        if (!base) return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(base) + kHeader;
+        const size_t offset = ((start + align - 1) & ~(std::uintptr_t{align} - 1)) - reinterpret_cast<std::uintptr_t>(base);
+        return Stamp(base, -1, offset);
+    }
+
+    static inline std::mutex mutex_;
+    static inline void* free_[kClasses] = {};
+};
+
+// Constructed ahead of every Bullet object of the world, so they all use BulletMemory.
+struct BulletMemoryInstalled {
+    BulletMemoryInstalled() { BulletMemory::Install(); }
+};
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x()) == std::bit_cast<std::uint32_t>(b.x()) &&
+           std::bit_cast<std::uint32_t>(a.y()) == std::bit_cast<std::uint32_t>(b.y()) &&
+           std::bit_cast<std::uint32_t>(a.z()) == std::bit_cast<std::uint32_t>(b.z());
+}
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis(), b.getBasis());
+}
+
+// Bullet works out each kinematic body's velocity from its last two poses in every step (the
+// rotation between them as an axis and angle, a good part of its step). Code places them
+// with both poses the same, and then the answer depends on the rotation alone: it is kept per
+// body and reused while the rotation stays, so it is bit for bit what Bullet would compute.
+class World : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // Bodies carry their slot as user index; room for that many, grown while the scene is built.
+    void ReserveSlots(size_t n) {
+        if (saved_.size() < n) saved_.resize(n);
+    }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+                SaveKinematic(*body, timeStep);
+        }
+    }
+
+private:
+    struct Saved {
+        btMatrix3x3 basis;
+        btScalar timeStep = 0;
+        btVector3 linear, angular;
+        bool valid = false;
+    };
+
+    void SaveKinematic(btRigidBody& body, btScalar timeStep) {
+        const int slot = body.getUserIndex();
+        if (slot < 0 || static_cast<size_t>(slot) >= saved_.size() || timeStep == btScalar(0) || body.getMotionState()) {
+            body.saveKinematicState(timeStep);
+            return;
+        }
+        Saved& s = saved_[static_cast<size_t>(slot)];
+        const bool still = SameBits(body.getWorldTransform(), body.getInterpolationWorldTransform());
+        if (still && s.valid && s.timeStep == timeStep && SameBits(s.basis, body.getWorldTransform().getBasis())) {
+            body.setLinearVelocity(s.linear);
+            body.setAngularVelocity(s.angular);
+            body.setInterpolationLinearVelocity(s.linear);
+            body.setInterpolationAngularVelocity(s.angular);
+            return;
+        }
+        body.saveKinematicState(timeStep);
+        s.valid = still;
+        s.basis = body.getWorldTransform().getBasis();
+        s.timeStep = timeStep;
+        s.linear = body.getLinearVelocity();
+        s.angular = body.getAngularVelocity();
+    }
+
+    std::vector<Saved> saved_;
+};
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -34,6 +193,10 @@ struct PhysicsWorld::Impl {
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
         std::uint32_t syncedVersion = ~0u;
+        // The rotation last given to Bullet and its matrix: traffic moves without turning.
+        glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        btMatrix3x3 pushedBasis = btMatrix3x3::getIdentity();
+        bool pushedAny = false;
     };
     struct Pair {
         std::uint64_t key;
@@ -44,17 +207,29 @@ struct PhysicsWorld::Impl {
     };
 
     Engine& engine;
-    btDefaultCollisionConfiguration config;
+    BulletMemoryInstalled memory;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
     std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
     std::uint64_t seenEpoch = ~0ull;
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
+    StepTiming timing;
+
+    // The pairs that can touch at once are the two player cars' neighbours and the wrecks;
+    // Bullet's default pools (4096 of each, about 4 MB) are far beyond that. Past the pool
+    // Bullet falls back to the heap, so a rare pile-up still works.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
 
     explicit Impl(Engine& e) : engine(e) {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -62,6 +237,7 @@ struct PhysicsWorld::Impl {
         // only when code moves them (PushPose), not in every step.
         world.setForceUpdateAllAabbs(false);
         entries.reserve(512);
+        world.ReserveSlots(512);
         live.reserve(512);
         previous.reserve(512);
         current.reserve(512);
@@ -99,6 +275,9 @@ struct PhysicsWorld::Impl {
         b.updateInertiaTensor();
     }
 
+    // Shown and hidden objects enter and leave Bullet's world: with BulletMemory that takes
+    // nothing from the heap once the game has seen its busiest moment, and it keeps Bullet's
+    // broadphase to the bodies that take part.
     void AddToWorld(Entry& e) {
         ConfigureBody(e);
         world.addRigidBody(e.bt.get());
@@ -118,9 +297,23 @@ struct PhysicsWorld::Impl {
         });
     }
 
+    // Changes what a body in the world is (dynamic, kinematic, static): Bullet sorts its bodies
+    // when they are added.
+    void Reconfigure(Entry& e) {
+        if (!e.inWorld) return;  // configured when it enters the world
+        world.removeRigidBody(e.bt.get());
+        AddToWorld(e);
+    }
+
     void PushPose(Entry& e) {
         const Transform& t = e.object->transform();
-        btTransform tr(ToBt(t.rotation()), ToBt(t.position()));
+        const glm::quat q = t.rotation();
+        if (!e.pushedAny || std::memcmp(&q, &e.pushedRotation, sizeof q) != 0) {
+            e.pushedBasis.setRotation(ToBt(q));
+            e.pushedRotation = q;
+            e.pushedAny = true;
+        }
+        const btTransform tr(e.pushedBasis, ToBt(t.position()));
         e.bt->setWorldTransform(tr);
         e.bt->setInterpolationWorldTransform(tr);
         if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());
@@ -211,6 +404,8 @@ struct PhysicsWorld::Impl {
             for (int p = 0; p < pm->getNumContacts() && touching < 4; ++p) {
                 const btManifoldPoint& mp = pm->getContactPoint(p);
                 if (mp.getDistance() > kTouchDistance) continue;
+                // The point on the body Bullet lists first (the one that joined first), with
+                // its outward normal: where a falling box meets the ground, on the ground.
                 pts[static_cast<size_t>(touching++)] =
                     ContactPoint{ToGlm(mp.getPositionWorldOnB()), ToGlm(mp.m_normalWorldOnB)};
             }
@@ -265,29 +460,18 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt
 
 void PhysicsWorld::Step(float dt) {
     impl_->Sync();
+    const auto start = std::chrono::steady_clock::now();
     impl_->world.stepSimulation(dt, 1, dt);
+    impl_->timing.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++impl_->timing.steps;
     impl_->PullPoses();
     impl_->CollectStartedPairs();
     impl_->SendEvents();
 }
 
-void PhysicsWorld::SimulateOnly(float dt, float advanceZ) {
-    for (int slot : impl_->live) {
-        Impl::Entry& e = impl_->entries[static_cast<size_t>(slot)];
-        if (!e.body) continue;
-        if (impl_->IsDynamic(e)) {
-            e.bt->activate(true);  // as a pose written by code keeps it awake
-        } else if (advanceZ != 0.0f) {
-            btTransform tr = e.bt->getWorldTransform();
-            tr.getOrigin().setZ(tr.getOrigin().z() + advanceZ);
-            e.bt->setWorldTransform(tr);
-            e.bt->setInterpolationWorldTransform(tr);
-        }
-    }
-    impl_->world.stepSimulation(dt, 1, dt);
-}
+const PhysicsWorld::StepTiming& PhysicsWorld::stepTiming() const { return impl_->timing; }
 
-size_t PhysicsWorld::bodiesInWorld() const { return static_cast<size_t>(impl_->world.getNumCollisionObjects()); }
+size_t PhysicsWorld::bodiesInWorld() const { return impl_->live.size(); }
 
 void PhysicsWorld::AddCollider(BoxCollider& c) {
     int slot;
@@ -297,6 +481,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     } else {
         slot = static_cast<int>(impl_->entries.size());
         impl_->entries.emplace_back();
+        impl_->world.ReserveSlots(impl_->entries.size());
     }
     Impl::Entry& e = impl_->entries[static_cast<size_t>(slot)];
     e = Impl::Entry{};
@@ -330,10 +515,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         Impl::Entry& e = impl_->entries[static_cast<size_t>(c->slot_)];
         e.body = &rb;
         rb.slot_ = c->slot_;
-        if (e.inWorld) {
-            impl_->world.removeRigidBody(e.bt.get());
-            impl_->AddToWorld(e);
-        }
+        impl_->Reconfigure(e);
     }
 }
 
@@ -341,10 +523,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.slot_ >= 0) {
         Impl::Entry& e = impl_->entries[static_cast<size_t>(rb.slot_)];
         e.body = nullptr;
-        if (e.inWorld) {
-            impl_->world.removeRigidBody(e.bt.get());
-            impl_->AddToWorld(e);
-        }
+        impl_->Reconfigure(e);
     }
     rb.slot_ = -1;
     rb.world_ = nullptr;
@@ -353,10 +532,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::SetKinematic(Rigidbody& rb, bool) {
     if (rb.slot_ < 0) return;
     Impl::Entry& e = impl_->entries[static_cast<size_t>(rb.slot_)];
-    if (!e.inWorld) return;  // configured when it enters the world
     if (e.dynamicInWorld == impl_->IsDynamic(e)) return;
-    impl_->world.removeRigidBody(e.bt.get());
-    impl_->AddToWorld(e);
+    impl_->Reconfigure(e);
 }
 
 glm::vec3 PhysicsWorld::Velocity(const Rigidbody& rb) const {

@@ -28,11 +28,15 @@ public:
     // dynamic poses back and send collision-enter events for pairs that started touching.
     void Step(float dt);
 
-    // Only Bullet's own step (no syncing, no events), for measuring. Dynamic bodies are kept
-    // awake, as code-written poses keep them; with `advanceZ` every kinematic body is first
-    // carried that far along z, as the traffic moves past the cars.
-    void SimulateOnly(float dt, float advanceZ = 0.0f);
+    // Time spent inside Bullet's own step, summed over the steps so far (for benches: the
+    // part of real frames that is Bullet's).
+    struct StepTiming {
+        double bulletSeconds = 0.0;
+        std::int64_t steps = 0;
+    };
+    const StepTiming& stepTiming() const;
 
+    // Bodies taking part in the simulation (shown objects with an enabled collider).
     size_t bodiesInWorld() const;
 
     // Component side.

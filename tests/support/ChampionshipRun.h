@@ -1,0 +1,59 @@
+#pragma once
+// A championship run in full traffic, driven by the autoplay bot and restarted after each
+// crash, with the pools grown up front: what a steady-state frame looks like, for the
+// allocation test and the frame bench alike.
+#include "app/scene/GameScene.h"
+#include "app/session/AutoplayBot.h"
+#include "data/Data.h"
+#include "engine/core/Engine.h"
+#include "pools/FishObject.h"
+#include "run/GameCar.h"
+#include "run/MainCamera.h"
+
+namespace test_support {
+
+struct ChampionshipRun {
+    static constexpr int kChampionshipLevel = 89;
+
+    engine::Engine engine{[] {
+        engine::EngineConfig c;
+        c.seed = 3;
+        return c;
+    }()};
+    app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
+    app::AutoplayBot bot{engine, *scene.mainCamera, *scene.fishObject};
+
+    ChampionshipRun() {
+        engine.RunPendingStarts();
+        Data::GameOn = true;
+        Prewarm();
+        Restart();
+    }
+    // The pools grow until every model has a player car and every effect kind an instance;
+    // make that happen up front so that later frames are the steady state.
+    void Prewarm() {
+        FishObject& fish = *scene.fishObject;
+        for (int model = 0; model < kChampionshipLevel; ++model) {
+            GameCar* a = fish.LevelCar_Get(model, true, true);
+            GameCar* b = fish.LevelCar_Get(model, true, false);
+            a->ObjectSetActive(false);
+            b->ObjectSetActive(false);
+        }
+        for (int kind = 0; kind < 3; ++kind) {
+            fish.SuccessParticleInstance_Set(kind, true);
+            fish.SuccessParticleInstance_Set(kind, false);
+        }
+    }
+    // A new run, stepped past its approach so that traffic drives at full speed.
+    void Restart() {
+        app::GoAndStart(scene, kChampionshipLevel);
+        for (int i = 0; i < 400; ++i) Frame();
+    }
+    void Frame() {
+        bot.Decide();
+        engine.Step();
+    }
+    bool Ended() const { return scene.mainCamera->GameCarCrash_Bool; }
+};
+
+}  // namespace test_support
