@@ -62,12 +62,13 @@ void MainCamera::Update() {
 void MainCamera::LateUpdate() { MainCamera_PositionSet(); }
 
 void MainCamera::touchClick() {
-    if (engine::EventSystem::IsPointerOverGameObject(0) || engine::EventSystem::IsPointerOverGameObject(-1)) return;
-    if (GameCarCrash_Bool || GameCarSuccess_Bool) return;
-
+    // Without a touch there is nothing to steer; the UI test below walks every widget, so
+    // it only runs when a finger is down.
     const engine::Input& input = engine::Engine::Current().input();
     const int count = input.touchCount();
     if (count <= 0) return;
+    if (engine::EventSystem::IsPointerOverGameObject(0) || engine::EventSystem::IsPointerOverGameObject(-1)) return;
+    if (GameCarCrash_Bool || GameCarSuccess_Bool) return;
     touchCount = std::min(count, kMaxTouchesRead);
 
     for (int i = 0; i < touchCount; ++i) {

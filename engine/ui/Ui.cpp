@@ -180,7 +180,7 @@ bool IsPointerOverGameObject(int pointerId) {
     if (!engine.input().PointerPosition(pointerId, p)) return false;
     // Any pointer-taking widget will do; which one is on top does not matter here.
     for (const UiElement* e : engine.uiElements().items)
-        if (e && e->raycastTarget && e->enabled && e->gameObject().activeInHierarchy() && e->screenRect().Contains(p) &&
+        if (e && e->raycastTarget && e->enabled && e->screenRect().Contains(p) && e->gameObject().activeInHierarchy() &&
             !ClippedAway(e->gameObject(), p))
             return true;
     return false;
