@@ -12,9 +12,11 @@ void BuildContinueMenu(SceneContext& ctx) {
     auto& panel = ui.Panel(*ctx.canvasObject, "Game_Continue_Menu", UiRect::Fill(), look::kShade, true);
     engine::GameObject& o = panel.gameObject();
     auto& menu = o.AddComponent<Game_Continue_Menu>();
-    ui.Label(o, "Title", UiRect::At(UiAnchor::Top, glm::vec2(0, 330), glm::vec2(1000, 150)), look::kTitleFont,
-             "CONTINUE?", look::kGold);
-    look::RunProgressViews(ctx, o, 620, menu);
+    // Below the HUD's top rows, which stay dimmed behind the shade.
+    ui.Label(o, "Title", UiRect::At(UiAnchor::Top, glm::vec2(0, look::kTitleY), glm::vec2(1000, 150)), look::kTitleFont,
+             "CONTINUE?", look::kGold)
+        .bold = true;
+    look::RunProgressViews(ctx, o, look::kProgressY, menu);
 
     auto& video = ui.Group(o, "Continue_AD_Object");
     menu.WatchAD_for_Continue_Text =
@@ -22,11 +24,11 @@ void BuildContinueMenu(SceneContext& ctx) {
                           "WATCH VIDEO TO CONTINUE");
     menu.Continue_AD_Object = &video;
     auto& coins = ui.Group(o, "Continue_Coin_Object");
-    look::WideButton(ctx, coins, "Continue_Coin_Btn", 400, look::kGold, menu, "Continue_Coin_Btn_OnClick",
+    look::WideButton(ctx, coins, "Continue_Coin_Btn", 390, look::kGold, menu, "Continue_Coin_Btn_OnClick",
                      "CONTINUE WITH COINS");
     coins.SetActive(false);  // no price for a continue exists; the scene keeps it hidden
     menu.Continue_Coin_Object = &coins;
-    look::WideButton(ctx, o, "GameOver_Btn", 620, look::kPlain, menu, "GameOver_Btn_Click", "GAME OVER");
+    look::WideButton(ctx, o, "GameOver_Btn", 600, look::kPlain, menu, "GameOver_Btn_Click", "GAME OVER");
 
     menu.UI_Control = ctx.scene.ui;
     ctx.scene.ui->Game_Continue_Menu = &menu;

@@ -14,7 +14,9 @@ void BuildGameStartPanel(SceneContext& ctx) {
     auto& start = ui.Button(*ctx.canvasObject, "GameStartPanel", UiRect::Fill(), glm::vec4(0, 0, 0, 0.25f),
                             *ctx.scene.mainCamera, "GameStartPanel_OnClick");
     engine::GameObject& panel = start.gameObject();
-    ui.Label(panel, "Text", UiRect::At(UiAnchor::Centre, glm::vec2(0, 200), glm::vec2(1000, 140)), 90, "TAP TO DRIVE");
+    // Between the how-to-play picture and the cars, over neither.
+    ui.Label(panel, "Text", UiRect::At(UiAnchor::Centre, glm::vec2(0, 10), glm::vec2(1000, 140)), 90, "TAP TO DRIVE")
+        .bold = true;
     start.Bind(panel.AddComponent<PanelHider>(), "SetActive_False");
     // How to play, for the first levels: each half of the screen steers one car.
     auto& explain = ui.Panel(panel, "GameStartPanel_ExplainImage",

@@ -9,16 +9,20 @@
 
 namespace app::menulook {
 
-constexpr glm::vec4 kShade(0.02f, 0.03f, 0.08f, 0.78f);    // full-screen backing of a menu
+constexpr glm::vec4 kShade(0.02f, 0.03f, 0.08f, 0.88f);    // full-screen backing of a menu: dims the HUD
 constexpr glm::vec4 kCard(0.10f, 0.12f, 0.22f, 0.95f);     // a box on it
 constexpr glm::vec4 kGold(1.0f, 0.82f, 0.22f, 1.0f);
 constexpr glm::vec4 kWhite(1.0f);
 constexpr glm::vec4 kRed(0.95f, 0.30f, 0.25f, 1.0f);
 constexpr glm::vec4 kVideo(0.20f, 0.72f, 0.35f, 1.0f);     // buttons that play a video
 constexpr glm::vec4 kPlain(0.30f, 0.34f, 0.48f, 1.0f);     // buttons that do not
-constexpr glm::vec2 kWideButton(820.0f, 190.0f);
-constexpr int kButtonFont = 64;
+constexpr glm::vec2 kWideButton(920.0f, 170.0f);
+constexpr int kButtonFont = 58;  // "WATCH VIDEO: BONUS COINS" on one line
 constexpr int kTitleFont = 120;
+// The run-end screens' title and progress rows, from the top: clear of the HUD's counters
+// and level title, which show dimmed behind the shade.
+constexpr float kTitleY = 500.0f;
+constexpr float kProgressY = 740.0f;
 
 // A large button centred `y` below the screen's centre, with its label; returns the label.
 inline engine::Text& WideButton(SceneContext& ctx, engine::GameObject& parent, const char* name, float y,
@@ -41,10 +45,11 @@ void RunProgressViews(SceneContext& ctx, engine::GameObject& parent, float y, Me
     m.Championship_Object = &champ;
 
     engine::GameObject& level = ui.Group(parent, "GamePercent_Object");
-    ui.Label(level, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-120, y - 60), vec2(300, 100)), 64, "LEVEL", kGold,
+    // "LEVEL 12": the caption ends and the number starts a space either side of the centre.
+    ui.Label(level, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-170, y - 60), vec2(300, 110)), 84, "LEVEL", kGold,
              engine::TextAlign::Right);
-    m.GameLevel_Text = &ui.Label(level, "GameLevel_Text", UiRect::At(UiAnchor::Top, vec2(150, y - 60), vec2(220, 100)),
-                                 80, "0", kGold, engine::TextAlign::Left);
+    m.GameLevel_Text = &ui.Label(level, "GameLevel_Text", UiRect::At(UiAnchor::Top, vec2(130, y - 60), vec2(220, 110)),
+                                 84, "0", kGold, engine::TextAlign::Left);
     m.ResultPercent_Text = &ui.Label(level, "ResultPercent_Text",
                                      UiRect::At(UiAnchor::Top, vec2(0, y + 60), vec2(900, 100)), 72, "0% Completed");
     auto& track = ui.Panel(level, "ProgressTrack", UiRect::At(UiAnchor::Top, vec2(0, y + 160), vec2(800, 44)), kCard);

@@ -9,12 +9,19 @@ namespace app {
 
 namespace {
 
+// The plain way on from the result screen: its button, operation and label.
+struct WayOn {
+    const char* name;
+    const char* operation;
+    const char* text;
+};
+
 // One button group: the video award and the plain way on; returns the video label.
-engine::Text& CoinChoices(SceneContext& ctx, engine::GameObject& group, Game_Result_Menu& menu, const char* onText) {
+engine::Text& CoinChoices(SceneContext& ctx, engine::GameObject& group, Game_Result_Menu& menu, const WayOn& way) {
     namespace look = menulook;
-    engine::Text& video = look::WideButton(ctx, group, "DoubleCoinValue_Btn", 300, look::kVideo, menu,
+    engine::Text& video = look::WideButton(ctx, group, "DoubleCoinValue_Btn", 230, look::kVideo, menu,
                                            "DoubleCoinValue_Btn_OnClick", "WATCH VIDEO: BONUS COINS");
-    look::WideButton(ctx, group, "WithoutCoin_Btn", 540, look::kPlain, menu, "GetCoinPanel_WithoutCoin_Open", onText);
+    look::WideButton(ctx, group, way.name, 430, look::kPlain, menu, way.operation, way.text);
     return video;
 }
 
@@ -30,22 +37,26 @@ void BuildResultMenu(SceneContext& ctx) {
 
     engine::GameObject& view = ui.Group(o, "Game_Result_Menu_View");
     menu.Game_Result_Menu_View = &view;
-    const UiRect titleBox = UiRect::At(UiAnchor::Top, vec2(0, 330), vec2(1000, 160));
-    menu.SUCCESS_Text_Object = &ui.Label(view, "SUCCESS_Text_Object", titleBox, look::kTitleFont, "SUCCESS!",
-                                         look::kGold).gameObject();
-    menu.FAILURE_Text_Object = &ui.Label(view, "FAILURE_Text_Object", titleBox, look::kTitleFont, "FAILURE",
-                                         look::kRed).gameObject();
-    look::RunProgressViews(ctx, view, 620, menu);
+    const UiRect titleBox = UiRect::At(UiAnchor::Top, vec2(0, look::kTitleY), vec2(1000, 160));
+    engine::Text& successTitle = ui.Label(view, "SUCCESS_Text_Object", titleBox, look::kTitleFont, "SUCCESS!", look::kGold);
+    engine::Text& failureTitle = ui.Label(view, "FAILURE_Text_Object", titleBox, look::kTitleFont, "FAILURE", look::kRed);
+    successTitle.bold = failureTitle.bold = true;
+    menu.SUCCESS_Text_Object = &successTitle.gameObject();
+    menu.FAILURE_Text_Object = &failureTitle.gameObject();
+    look::RunProgressViews(ctx, view, look::kProgressY, menu);
     auto& highlight = ui.Panel(*menu.Championship_Object, "New_Score_Highlight_Panel",
-                               UiRect::At(UiAnchor::Top, vec2(0, 900), vec2(640, 110)), look::kGold);
+                               UiRect::At(UiAnchor::Top, vec2(0, look::kProgressY + 270), vec2(640, 110)), look::kGold);
     ui.Label(highlight.gameObject(), "Text", UiRect::Fill(8), 70, "NEW RECORD!", glm::vec4(0.1f, 0.1f, 0.2f, 1.0f));
     menu.New_Score_Highlight_Panel = &highlight.gameObject();
 
     engine::GameObject& success = ui.Group(view, "Success_Btn_Object");
-    menu.WatchAD_for_X3_Text = &CoinChoices(ctx, success, menu, "COLLECT");
+    // A success earns the plain award without a video; after a failure the plain way
+    // declines it.
+    menu.WatchAD_for_X3_Text =
+        &CoinChoices(ctx, success, menu, {"Collect_Btn", "GetCoinPanel_Open", "COLLECT"});
     menu.Success_Btn_Object = &success;
     engine::GameObject& failure = ui.Group(view, "GameOver_Btn_Object");
-    CoinChoices(ctx, failure, menu, "NO THANKS");
+    CoinChoices(ctx, failure, menu, {"WithoutCoin_Btn", "GetCoinPanel_WithoutCoin_Open", "NO THANKS"});
     menu.GameOver_Btn_Object = &failure;
 
     menu.UI_Control = ctx.scene.ui;

@@ -18,6 +18,8 @@
 #include "ui/MyFish_3Item.h"
 #include "ui/UI_Control.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <string>
 
 namespace app {
@@ -27,7 +29,9 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 
-constexpr vec4 kBackdrop(0.13f, 0.55f, 0.92f, 0.94f);
+// Opaque: through a translucent backdrop the road behind (after a run, the crashed cars
+// under the crash camera) showed in the preview area beside the preview car.
+constexpr vec4 kBackdrop(0.13f, 0.55f, 0.92f, 1.0f);
 constexpr vec4 kListBack(0.05f, 0.22f, 0.45f, 0.85f);
 constexpr vec4 kPreviewBack(1.0f, 1.0f, 1.0f, 0.14f);
 constexpr vec4 kBadge(1.0f, 0.6f, 0.12f, 1.0f);
@@ -41,6 +45,7 @@ constexpr vec4 kArrow(1.0f, 1.0f, 1.0f, 0.3f);
 
 // The list: columns of three slots, spacers between every three columns.
 constexpr float kListHeight = 560.0f, kListCentreFromBottom = 470.0f;
+constexpr float kPreviewTilt = 22.0f;  // degrees the preview looks down on its car
 constexpr float kColumnWidth = 210.0f, kSpacerWidth = 40.0f, kSlotInset = 6.0f;
 
 // A template root: an asset the menu copies, with a row item's box.
@@ -173,6 +178,9 @@ void BuildBadges(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& 
 void BuildPreview(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {
     UiLayout& ui = ctx.layout;
     engine::Image& area = ui.Panel(panel, "FishBtnImg", UiRect::Row(UiAnchor::Top, 790, 700, 40, 40), kPreviewBack);
+    // Tilted back: the UI draws its models without perspective, and a car seen level-on
+    // shows its side and its front as two flat boxes, like two cars side by side.
+    area.gameObject().transform().SetLocalRotation(glm::angleAxis(glm::radians(-kPreviewTilt), glm::vec3(1, 0, 0)));
     menu.FishBtnImg = &area;
     // Entries 0 to 88 are the car models the menu makes; 89 is the championship's cup.
     menu.TopViewCarList.assign(static_cast<size_t>(rules::kLevelCountWithChampionship), nullptr);
@@ -182,7 +190,7 @@ void BuildPreview(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu&
     menu.TopViewCarList.back() = &trophy;
 
     auto arrow = [&](const char* name, UiAnchor side, float x, const char* op, const char* glyph) {
-        engine::Button& b = ui.Button(panel, name, UiRect::At(side, vec2(x, -170), vec2(140, 240)), kArrow, menu, op);
+        engine::Button& b = ui.Button(panel, name, UiRect::At(side, vec2(x, -90), vec2(140, 240)), kArrow, menu, op);
         ui.Label(b.gameObject(), "Text", UiRect::Fill(), 110, glyph, kWhite).bold = true;
     };
     arrow("Down_1_Btn", UiAnchor::Left, 95, "Down_1_Btn_Click", "<");

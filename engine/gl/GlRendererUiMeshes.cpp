@@ -3,7 +3,8 @@
 // right, y up, z away from the viewer, as a world camera looks), scaled by the canvas;
 // the projection is orthographic. A scroll view's scissor clips it like any widget;
 // models drawn one after the other hide each other by depth, and a model drawn after a
-// widget lies over every model drawn before that widget.
+// widget lies over every model drawn before that widget. A widget's own rotation turns the
+// models under it (the widget's quad itself stays flat).
 #include "engine/core/Engine.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,11 +29,16 @@ glm::mat4 LocalMatrix(const Transform& t) {
            glm::scale(glm::mat4(1.0f), t.localScale());
 }
 
-// The nearest widget above `o`, and the pose of `o` relative to it.
+// The nearest widget above `o`, and the pose of `o` relative to it. The layout places the
+// widget; its own rotation still turns the models under it, so a widget tilted back shows
+// its models from above, as a perspective camera would.
 const UiElement* HostWidget(const GameObject& o, glm::mat4& local) {
     local = LocalMatrix(o.transform());
     for (const GameObject* p = o.parent(); p; p = p->parent()) {
-        if (const UiElement* e = p->GetComponent<UiElement>()) return e;
+        if (const UiElement* e = p->GetComponent<UiElement>()) {
+            local = glm::mat4_cast(p->transform().localRotation()) * local;
+            return e;
+        }
         local = LocalMatrix(p->transform()) * local;
     }
     return nullptr;

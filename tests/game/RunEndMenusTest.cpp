@@ -253,6 +253,17 @@ TEST_F(RunEndMenusTest, DecliningTheAwardOpensTheStartMenuAtOnce) {
     EXPECT_FALSE(coinPanel().IsInvoking()) << "nothing left to run later";
 }
 
+TEST_F(RunEndMenusTest, CollectingAfterASuccessShowsThePlainAwardWithoutAVideo) {
+    StartUp();
+    startMenu();
+    EndedRun(12, 1500, 1500, true);
+    resultMenu().Game_Result_Menu_SetActive();
+    Click("Collect_Btn", resultMenu().Success_Btn_Object);
+    ASSERT_TRUE(coinPanel().ActiveStateGet());
+    EXPECT_EQ(coinPanel().coinValue, resultMenu().JustCoinValue);
+    EXPECT_TRUE(coinPanel().IsInvoking()) << "the start menu follows later";
+}
+
 TEST_F(RunEndMenusTest, AnAwardShowsTheCoinAndReturnsToTheStartMenuAfter245Seconds) {
     StartUp();
     startMenu();

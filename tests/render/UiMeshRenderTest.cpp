@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace render_test {
 namespace {
 
@@ -78,6 +80,24 @@ TEST_F(UiMeshRenderTest, DarkLayerModelIsDarkerThanTheLitOneAndNoWorldCameraDraw
     EXPECT_GT(b.r, 20) << "dark, but drawn";
     EXPECT_GT(a.r + a.g + a.b, (b.r + b.g + b.b) * 5 / 4);
     EXPECT_EQ(CountDifferent(img, 0, 400, kWidth, kHeight, kBlack), 0) << "the world camera drew a UI model";
+}
+
+// A flat plate seen level-on is a thin line; the widget it stands on, tilted back, shows
+// its top, as the start menu's preview shows its car from above.
+TEST_F(UiMeshRenderTest, TiltedWidgetShowsTheTopOfTheModelUnderIt) {
+    AddCamera({0, 0, -400}, glm::quat(1, 0, 0, 0), glm::vec4(0, 0, 0, 1));
+    engine::GameObject& canvas = engine_->CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::Image& area = ClearImage(*engine_, "Area", canvas);
+    area.Place({0, 0}, {540, 960}, {600, 600});  // pixels 120..420 across, 330..630 down
+    engine::GameObject& plate = AddBox({0, 0, 0}, {400, 4, 400}, Colour({1, 1, 1, 1}), engine::kLayerLit);
+    plate.SetParent(&area.gameObject());
+
+    const int levelOn = CountDifferent(Frame(), 120, 330, 420, 630, kBlack);
+    area.gameObject().transform().SetLocalRotation(glm::angleAxis(glm::radians(-30.0f), glm::vec3(1, 0, 0)));
+    const int tilted = CountDifferent(Frame(), 120, 330, 420, 630, kBlack);
+    EXPECT_LT(levelOn, 200 * 6) << "edge-on: a line a few pixels tall";
+    EXPECT_GT(tilted, 200 * 60) << "tilted back: the plate's top, about half its depth tall";
 }
 
 }  // namespace
