@@ -150,15 +150,21 @@ std::string Usage() {
            "  --headless          run without a window, as fast as the machine allows\n"
            "  --frames N          stop after N frames (1 to " + Text(kMaxFrames) + ")\n"
            "  --seed S            seed every random source (S >= 1), so runs repeat exactly\n"
-           "  --level L           set level L up (0-" + last + ", " + champ + " = championship) and start it at once\n"
+           "  --level L           set level L up (0-" + last + ", " + champ + " = championship) and start it at\n"
+           "                      once, past the splash and the start menu; its end leads into the\n"
+           "                      end screens (without it the game starts at the splash)\n"
            "  --tap F:X[,Y]       touch the screen at (X, Y) pixels in frame F; Y defaults to the\n"
            "                      middle; taps of one frame are separate fingers (repeatable)\n"
            "  --back F            press the back key in frame F (repeatable)\n"
            "  --size WxH          screen size in pixels, " + Text(kMinSide) + " to " + Text(kMaxSide) +
            " each (default 540x960)\n"
            "  --dpi D             screen density, " + Text(kMinDpi) + " to " + Text(kMaxDpi) + " (default 160)\n"
-           "  --autoplay          a bot drives by tapping\n"
-           "  --runs N            stop after N runs have ended, printing one line per run\n"
+           "  --autoplay          a bot plays by tapping: the splash, the highest unlocked car, go,\n"
+           "                      the start panel, the road, then game over and no award\n"
+           "  --bot-skill S       chance (0 to 1, default 1) that the bot makes a lane change it\n"
+           "                      wants; repeats under one --seed\n"
+           "  --runs N            stop after N whole loops (start tap, run, end screens, back at\n"
+           "                      the start menu), printing one line per loop\n"
            "  --trace FILE        write one JSON line per frame to FILE (- for standard output)\n"
            "  --screenshot FILE   write a PNG of the last frame (window only; FILE must be a\n"
            "                      regular file or missing)\n"
@@ -173,8 +179,9 @@ std::string Usage() {
            "  --stats             print frames per second, time to the first frame and peak memory\n"
            "  --version           print the version\n"
            "  --help              this text\n"
-           "Headless without --frames or --runs stops after one run (with --level or\n"
-           "--autoplay) or after 500 frames of the start-up preview.\n";
+           "Headless without --frames or --runs stops after one whole loop (with --autoplay),\n"
+           "at the end of the run (with --level alone; nobody answers the end screens) or\n"
+           "after 500 frames of the start-up preview.\n";
 }
 
 std::string VersionLine() { return std::string("quillmere ") + QUILLMERE_VERSION; }
@@ -191,7 +198,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         cli.add_flag(name, *into)->disable_flag_override();
     // Values arrive as text and go through the strict converters below, not CLI11's own.
     for (const char* name : {"--frames", "--seed", "--level", "--size", "--dpi", "--runs", "--trace", "--screenshot",
-                             "--data-dir", "--ads"})
+                             "--data-dir", "--ads", "--bot-skill"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_option("--lang")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_option("--signin")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -236,6 +243,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.runs = Whole<int>("--runs", *v, 1, std::numeric_limits<int>::max(), "a run count");
         if (auto v = last("--size")) ParseSize(*v, o);
         if (auto v = last("--dpi")) o.dpi = Real("--dpi", *v, kMinDpi, kMaxDpi, "a density");
+        if (auto v = last("--bot-skill")) o.botSkill = Real("--bot-skill", *v, kMinBotSkill, kMaxBotSkill, "a skill");
         if (auto v = last("--trace")) o.trace = PathValue("--trace", *v, "a file name, or - for standard output");
         if (auto v = last("--screenshot")) o.screenshot = PathValue("--screenshot", *v, "a file name");
         if (auto v = last("--data-dir")) o.dataDir = PathValue("--data-dir", *v, "a folder");

@@ -25,6 +25,7 @@ struct Options {
     int height = 960;
     float dpi = 160.0f;
     bool autoplay = false;
+    float botSkill = 1.0f;               // chance that the bot makes a lane change it wants
     std::optional<int> runs;             // stop after this many runs have ended
     std::optional<std::string> trace;    // file, or "-" for standard output
     std::optional<std::string> screenshot;
@@ -48,6 +49,7 @@ struct ParseResult {
 inline constexpr std::int64_t kMaxFrames = 1'000'000'000'000;  // years of play at 50 frames a second
 inline constexpr int kMinSide = 64, kMaxSide = 8192;
 inline constexpr float kMinDpi = 1.0f, kMaxDpi = 2000.0f;
+inline constexpr float kMinBotSkill = 0.0f, kMaxBotSkill = 1.0f;
 
 ParseResult ParseOptions(int argc, const char* const* argv);
 std::string Usage();

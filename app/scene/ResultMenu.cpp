@@ -54,6 +54,9 @@ void BuildResultMenu(SceneContext& ctx) {
     // declines it.
     menu.WatchAD_for_X3_Text =
         &CoinChoices(ctx, success, menu, {"Collect_Btn", "GetCoinPanel_Open", "COLLECT"});
+    // A player in a hurry goes straight back to the start menu.
+    look::WideButton(ctx, success, "WithoutCoin_Btn", 630, look::kPlain, menu, "GetCoinPanel_WithoutCoin_Open",
+                     "NO THANKS");
     menu.Success_Btn_Object = &success;
     engine::GameObject& failure = ui.Group(view, "GameOver_Btn_Object");
     CoinChoices(ctx, failure, menu, {"WithoutCoin_Btn", "GetCoinPanel_WithoutCoin_Open", "NO THANKS"});

@@ -47,6 +47,7 @@ constexpr vec4 kArrow(1.0f, 1.0f, 1.0f, 0.3f);
 constexpr float kListHeight = 560.0f, kListCentreFromBottom = 470.0f;
 constexpr float kPreviewTilt = 22.0f;  // degrees the preview looks down on its car
 constexpr float kColumnWidth = 210.0f, kSpacerWidth = 40.0f, kSlotInset = 6.0f;
+constexpr float kListEndRoom = 700.0f;
 
 // A template root: an asset the menu copies, with a row item's box.
 engine::GameObject& TemplateRoot(SceneContext& ctx, const char* name, float width) {
@@ -209,7 +210,9 @@ void BuildList(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& me
     scroller.offsetMax = view.offsetMax;
     engine::Image& content = ui.Panel(view.gameObject(), "MyFishContentPanel",
                                       UiRect{vec2(0.0f), vec2(0.0f, 1.0f), vec2(0.0f), vec2(0.0f)}, kNone);
-    content.gameObject().AddComponent<engine::HorizontalLayout>();
+    // The menu's scroll positions step one column per three levels; they bring each car in
+    // view only with this much room after the championship's column.
+    content.gameObject().AddComponent<engine::HorizontalLayout>().paddingRight = kListEndRoom;
     scroller.content = &content.gameObject();
     menu.ScrollView = &view.gameObject();
     menu.ScrollViewScroller = &scroller;

@@ -1,13 +1,29 @@
 #include "app/session/AutoplayBot.h"
 
+#include "app/scene/GameScene.h"
+#include "data/Data.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "pools/FishObject.h"
 #include "run/GameCar.h"
 #include "run/MainCamera.h"
+#include "services/AdMob.h"
+#include "ui/Boast_Menu.h"
+#include "ui/Game_Continue_Menu.h"
+#include "ui/Game_Result_Menu.h"
+#include "ui/Game_Start_Menu.h"
+#include "ui/GetCoinPanel.h"
+#include "ui/UI_Control.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace app {
 
@@ -15,7 +31,33 @@ namespace {
 constexpr float kBesideMargin = 9.0f;    // z distance within which a car counts as alongside
 constexpr float kLaneTolerance = 1.6f;   // x distance that puts a traffic car in a lane
 constexpr int kTapCooldownFrames = 6;
+// A menu tap goes down in one frame and clicks as it lifts in the next.
+constexpr int kClickFrames = 2;
+// Pressing one button this many times in a row without anything else to press means the
+// press does nothing.
+constexpr int kMaxSamePresses = 3;
+
+glm::vec2 Centre(const engine::ScreenRect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+
+std::string Where(glm::vec2 p) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return buf;
+}
+
+std::string Describe(const engine::Button& b) {
+    std::string s = "the button '";
+    s.append(b.gameObject().name).append("'");
+    if (!b.bindings().empty()) s.append(" (").append(b.bindings().front().operation->name).append(")");
+    return s;
+}
+
+[[noreturn]] void Fault(const std::string& what) { throw std::runtime_error("autoplay: " + what); }
 }  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, GameScene& scene, float skill_, std::uint64_t seed)
+    : skill(skill_), engine_(engine), main_(*scene.mainCamera), fish_(*scene.fishObject), scene_(&scene),
+      random_(seed) {}
 
 bool AutoplayBot::WantsChange(bool leftCar) const {
     const glm::vec3 pos = leftCar ? main_.GameCarPosition_00 : main_.GameCarPosition_01;
@@ -44,17 +86,142 @@ bool AutoplayBot::WantsChange(bool leftCar) const {
     return gap[cur] < danger && !beside[other] && gap[other] > gap[cur] + 4.0f;
 }
 
-void AutoplayBot::Decide() {
+void AutoplayBot::Drive(std::int64_t next) {
     if (MainCamera::GameStartWait_Bool || MainCamera::GameCarSuccess_Bool || main_.GameCarCrash_Bool) return;
-    const std::int64_t next = engine_.frameCount();  // the frame about to run
     const float w = static_cast<float>(engine_.screenWidth());
     const float h = static_cast<float>(engine_.screenHeight());
     for (int side = 0; side < 2; ++side) {
         if (next - lastTap_[side] < kTapCooldownFrames) continue;
-        if (!WantsChange(side == 0)) continue;
+        if (!WantsChange(side == 0)) {
+            drawn_[side] = false;
+            continue;
+        }
+        // One draw per wanted change: a bot that lets one go keeps letting it go until the
+        // danger has passed (or hit it).
+        if (!drawn_[side]) {
+            drawn_[side] = true;
+            carryOut_[side] = skill >= 1.0f ||
+                              static_cast<float>(random_.NextU64() >> 40) / static_cast<float>(1 << 24) < skill;
+        }
+        if (!carryOut_[side]) continue;
+        drawn_[side] = false;
         engine_.script().ScheduleTap(next, glm::vec2(side == 0 ? w * 0.25f : w * 0.75f, h * 0.55f), side);
         lastTap_[side] = next;
     }
+}
+
+engine::Button* AutoplayBot::Find(engine::GameObject& root, std::string_view operation, std::optional<int> argument) {
+    if (!root.activeInHierarchy()) return nullptr;
+    if (auto* b = root.GetComponent<engine::Button>(); b && b->enabled)
+        for (const engine::Button::Binding& binding : b->bindings())
+            if (binding.operation->name == operation && (!argument || binding.argument == *argument)) return b;
+    for (engine::GameObject* child : root.children())
+        if (engine::Button* b = Find(*child, operation, argument)) return b;
+    return nullptr;
+}
+
+engine::Button& AutoplayBot::Need(engine::GameObject& root, std::string_view operation, std::optional<int> argument) {
+    if (engine::Button* b = Find(root, operation, argument)) return *b;
+    std::string what = "no shown button in '";
+    what.append(root.name).append("' is bound to ").append(operation);
+    if (argument) what.append(" ").append(std::to_string(*argument));
+    Fault(what);
+}
+
+void AutoplayBot::Press(engine::Button& button, std::int64_t next) {
+    const glm::vec2 at = Centre(button.screenRect());
+    for (const engine::GameObject* o = button.gameObject().parent(); o; o = o->parent())
+        if (const engine::ScrollRect* view = o->GetComponent<engine::ScrollRect>(); view && view->enabled)
+            if (!view->screenRect().Contains(at))
+                Fault(Describe(button) + " has its centre " + Where(at) + " outside its list '" + o->name + "'");
+    if (engine::Button* hit = engine::EventSystem::ButtonAt(engine_, at); hit != &button) {
+        const engine::UiElement* top = engine::EventSystem::Raycast(engine_, at);
+        Fault(Describe(button) + " is covered at " + Where(at) + " by '" +
+              (top ? top->gameObject().name : std::string("nothing that takes touches")) + "'");
+    }
+    samePresses_ = (&button == lastPressed_) ? samePresses_ + 1 : 1;
+    if (samePresses_ > kMaxSamePresses)
+        Fault("pressing " + Describe(button) + " " + std::to_string(kMaxSamePresses) + " times changed nothing");
+    lastPressed_ = &button;
+    engine_.script().ScheduleTap(next, at, 0);
+    waitUntil_ = next + kClickFrames;
+}
+
+void AutoplayBot::PickAndGo(std::int64_t next) {
+    Game_Start_Menu& menu = *scene_->startMenu;
+    if (menu.Continue_View->activeInHierarchy()) {
+        Press(Need(*menu.Continue_View, "Game_Go_Btn_OnClick", 1), next);
+        return;
+    }
+    const int level = carChoice ? carChoice() : Data::fishLevel;
+    if (!carPicked_ || menu.nowSettedLevelNum != level) {
+        // As a player swipes the list to the car first.
+        menu.ScrolPosition_Set(level);
+        Press(Need(*menu.ScrollView, "CarSelect_OnClick", level), next);
+        carPicked_ = true;
+        return;
+    }
+    Press(Need(*menu.Go_View, "Game_Go_Btn_OnClick", 0), next);
+}
+
+namespace {
+// The advert's reward comes 0.01 s after its close: a frame or two.
+constexpr std::int64_t kFramesAfterAdvert = 5;
+}  // namespace
+
+bool AutoplayBot::PlayMenus(std::int64_t next) {
+    GameScene& s = *scene_;
+    // A full-screen advert takes every touch until it closes; the bot watches it, then gives
+    // its reward (delivered a moment after the close) time to arrive before tapping on.
+    if (s.adMob && s.adMob->AdShowing()) {
+        adWasShowing_ = true;
+        return true;
+    }
+    if (adWasShowing_) {
+        adWasShowing_ = false;
+        waitUntil_ = next + kFramesAfterAdvert;
+        return true;
+    }
+    if (s.startMenu && !s.startMenu->ActiveStateGet()) carPicked_ = false;
+    // One video per offer: a video closed before its end leaves the offer open, and the
+    // bot then takes the other way.
+    if (!s.continueMenu->ActiveStateGet() && !s.resultMenu->ActiveStateGet()) videoTried_ = false;
+    // The new-car popup lies over the start menu.
+    if (s.boastMenu && s.boastMenu->ActiveStateGet()) {
+        Press(Need(s.boastMenu->gameObject(), "ColseBtn_OnClick"), next);
+    } else if (s.ui->IntroPanel->activeInHierarchy()) {
+        Press(Need(*s.ui->IntroPanel, "IntroPanel_OnClick"), next);
+    } else if (s.continueMenu->ActiveStateGet()) {
+        engine::GameObject& menu = s.continueMenu->gameObject();
+        engine::Button* video = videoTried_ ? nullptr : Find(menu, "Continue_AD_Btn_OnClick");
+        if (video) videoTried_ = true;
+        Press(video ? *video : Need(menu, "GameOver_Btn_Click"), next);
+    } else if (s.resultMenu->ActiveStateGet()) {
+        engine::GameObject& menu = s.resultMenu->gameObject();
+        engine::Button* video = Find(menu, "DoubleCoinValue_Btn_OnClick");
+        if (video && (videoTried_ || s.adMob->RewardedVideo_Ready_Check() == 0)) video = nullptr;
+        if (video) videoTried_ = true;
+        Press(video ? *video : Need(menu, "GetCoinPanel_WithoutCoin_Open"), next);
+    } else if (s.coinPanel->ActiveStateGet()) {
+        // The panel hands back to the start menu by itself.
+    } else if (s.startMenu && s.startMenu->ActiveStateGet()) {
+        PickAndGo(next);
+    } else if (s.ui->GameStartPanel->activeInHierarchy()) {
+        Press(Need(*s.ui->GameStartPanel, "GameStartPanel_OnClick"), next);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void AutoplayBot::Decide() {
+    const std::int64_t next = engine_.frameCount();  // the frame about to run
+    if (scene_) {
+        if (next < waitUntil_) return;  // the last tap has not clicked yet
+        if (PlayMenus(next)) return;
+        lastPressed_ = nullptr;  // on the road: the next menu starts a new count
+    }
+    Drive(next);
 }
 
 }  // namespace app

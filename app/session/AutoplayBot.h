@@ -1,33 +1,78 @@
 #pragma once
-// A driver that plays by tapping, through the same touch input as a player: it looks
-// at the traffic ahead in each car's two lanes and switches lane when the lane it is
-// in closes up and the other one is clearer.
+// A player that plays by touch, through the same scripted input as a finger. On the road
+// it looks at the traffic ahead in each car's two lanes and switches lane when the lane
+// it is in closes up and the other one is clearer. Given the scene, it also plays the
+// menus: it finds the shown button bound to what it wants done and taps its centre.
+#include "engine/core/Random.h"
+
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 namespace engine {
+class Button;
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 class MainCamera;
 class FishObject;
 
 namespace app {
 
+struct GameScene;
+
 class AutoplayBot {
 public:
+    // Drives only: runs are started by whoever holds the bot.
     AutoplayBot(engine::Engine& engine, MainCamera& mainCamera, FishObject& fish)
         : engine_(engine), main_(mainCamera), fish_(fish) {}
+    // Drives and plays the menus of `scene`: splash, car, go, the start panel, then after
+    // a run the continue offer, the result screen and the new-car popup. `seed` drives
+    // the skill draws only, so a weaker bot repeats under one seed.
+    AutoplayBot(engine::Engine& engine, GameScene& scene, float skill, std::uint64_t seed);
 
-    // Looks at the road after a frame and schedules the taps for the next one.
+    // The chance (0 to 1) that a lane change the bot wants is carried out.
+    float skill = 1.0f;
+    // Which car the start menu picks; the highest unlocked one when empty. Must name an
+    // unlocked car.
+    std::function<int()> carChoice;
+
+    // Looks at the game after a frame and schedules the taps for the next one. Throws
+    // std::runtime_error when a button it needs cannot be pressed (covered, out of its
+    // list's view, or pressing it changes nothing): a fault of the menus.
     void Decide();
 
 private:
     // True when the car of that side should change lane now.
     bool WantsChange(bool leftCar) const;
+    void Drive(std::int64_t next);
+    // Presses what the shown screens ask for; false when no menu needs anything.
+    bool PlayMenus(std::int64_t next);
+    void PickAndGo(std::int64_t next);
+    // Taps the centre of `button` in frame `next`, after checking that the tap lands on it.
+    void Press(engine::Button& button, std::int64_t next);
+    // The active button under `root` bound to `operation` (with `argument`, when given).
+    static engine::Button* Find(engine::GameObject& root, std::string_view operation,
+                                std::optional<int> argument = std::nullopt);
+    engine::Button& Need(engine::GameObject& root, std::string_view operation,
+                         std::optional<int> argument = std::nullopt);
 
     engine::Engine& engine_;
     MainCamera& main_;
     FishObject& fish_;
+    GameScene* scene_ = nullptr;
+    engine::Random random_{1};
     std::int64_t lastTap_[2] = {-100, -100};
+    // Per car: whether the lane change wanted now was drawn, and whether it is carried out.
+    bool drawn_[2] = {false, false};
+    bool carryOut_[2] = {true, true};
+    std::int64_t waitUntil_ = 0;  // a menu tap is under way until this frame
+    const engine::Button* lastPressed_ = nullptr;
+    int samePresses_ = 0;
+    bool carPicked_ = false;
+    bool videoTried_ = false;  // a video was taken for the offer showing now
+    bool adWasShowing_ = false;
 };
 
 }  // namespace app

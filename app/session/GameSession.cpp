@@ -2,13 +2,13 @@
 
 #include "data/Data.h"
 #include "engine/core/Engine.h"
-#include "pools/FishObject.h"
-#include "run/GameRules.h"
 #include "run/MainCamera.h"
 #include "ui/Game_Continue_Menu.h"
+#include "ui/Game_Start_Menu.h"
 #include "ui/UI_Control.h"
 
 #include <algorithm>
+#include <random>
 
 namespace app {
 
@@ -27,14 +27,14 @@ GameSession::GameSession(engine::Engine& engine, GameScene& scene, const Options
         if (options.level || options.autoplay) runLimit_ = 1;
         else frameLimit_ = kPreviewFrames;
     }
-    if (options.autoplay) bot_.emplace(engine, *scene.mainCamera, *scene.fishObject);
+    loopEndsWithRun_ = options.headless && !options.autoplay;
+    if (options.autoplay) {
+        // Its own generator: the game's random sources draw exactly as without the bot.
+        const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+        bot_.emplace(engine, scene, options.botSkill, seed);
+    }
     if (options.trace) trace_ = std::make_unique<TraceWriter>(*options.trace);
     summaries_.reserve(static_cast<size_t>(runLimit_ ? std::min(*runLimit_, kReservedSummaries) : 64));
-}
-
-void GameSession::StartLevel(int level) {
-    GoAndStart(scene_, level);
-    runStartFrame_ = engine_.frameCount();
 }
 
 void GameSession::StartUp() {
@@ -51,45 +51,63 @@ void GameSession::StartUp() {
     for (const std::int64_t frame : options_.backs) engine_.script().ScheduleKey(frame - 1, engine::Key::Escape);
     engine_.RunPendingStarts();
     if (options_.level) {
-        Data::GameOn = true;  // as if the splash had been tapped on the way to the start menu
-        StartLevel(*options_.level);
+        // Past the splash and the start menu, the start panel tapped at once.
+        GoAndStart(scene_, *options_.level);
+        runStarted_ = true;
+        runStartFrame_ = engine_.frameCount();
     }
     if (trace_) trace_->Write(0, scene_);
     seenEndedRuns_ = scene_.continueMenu->endedRuns;
 }
 
+bool GameSession::PickingCar() const {
+    const Game_Start_Menu* menu = scene_.startMenu;
+    return menu && menu->ActiveStateGet() && menu->Go_View->activeInHierarchy();
+}
+
 void GameSession::OnRunEnded() {
-    RunSummary s;
+    RunSummary& s = lastRun_;
     s.level = MainCamera::game_Level;
     s.success = MainCamera::GameCarSuccess_Bool;
     s.distance = MainCamera::running_Distance;
     s.goal = MainCamera::goal_Target_Z_Distance;
     s.frames = engine_.frameCount() - runStartFrame_;
-    summaries_.push_back(s);
+    runEnded_ = true;
+    if (loopEndsWithRun_) OnLoopEnded();
+}
+
+void GameSession::OnLoopEnded() {
+    runEnded_ = false;
+    runStarted_ = false;
+    summaries_.push_back(lastRun_);
+    const RunSummary& s = lastRun_;
     if (runLimit_ && summaryOut_) {
         std::fprintf(summaryOut_, "run %zu: level %d %s distance %d goal %d frames %lld\n", summaries_.size(), s.level,
                      s.success ? "success" : "crash", s.distance, s.goal, static_cast<long long>(s.frames));
         std::fflush(summaryOut_);
     }
-    if (runLimit_ && static_cast<int>(summaries_.size()) >= *runLimit_) {
-        finished_ = true;
-        return;
-    }
-    // The next run: the next level after a success, the same level after a crash. Until the
-    // result screens exist, a player who started a level plays on this way too.
-    if (bot_ || runLimit_ || options_.level) StartLevel(s.success ? std::min(s.level + 1, rules::kChampionshipLevel) : s.level);
+    if (runLimit_ && static_cast<int>(summaries_.size()) >= *runLimit_) finished_ = true;
 }
 
 bool GameSession::Frame() {
     if (finished_) return false;
     if (bot_) bot_->Decide();
-    const bool last = (frameLimit_ && engine_.frameCount() + 1 >= *frameLimit_);
+    const std::int64_t frame = engine_.frameCount();
+    const bool last = (frameLimit_ && frame + 1 >= *frameLimit_);
     if (last && screenshotWriter && options_.screenshot) screenshotWriter(*options_.screenshot);
+    const bool waiting = MainCamera::GameStartWait_Bool;
     engine_.Step();
     if (trace_) trace_->Write(engine_.frameCount(), scene_);
+    // The loop's run counts from the frame of its start tap; a continue keeps counting.
+    if (!runStarted_ && waiting && !MainCamera::GameStartWait_Bool) {
+        runStarted_ = true;
+        runStartFrame_ = frame;
+    }
     if (scene_.continueMenu->endedRuns != seenEndedRuns_) {
         seenEndedRuns_ = scene_.continueMenu->endedRuns;
         OnRunEnded();
+    } else if (runEnded_ && PickingCar()) {
+        OnLoopEnded();
     }
     if (last || engine_.quitRequested()) finished_ = true;
     if (finished_ && !last && screenshotWriter && options_.screenshot) {

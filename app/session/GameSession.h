@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game as the command line asks: start-up, the level to start, the bot,
-// back-to-back runs with their summary lines, the trace and the frame limit.
+// whole loops (start tap, run, the end screens, back to the start menu) with their
+// summary lines, the trace and the frame limit.
 #include "app/cli/Options.h"
 #include "app/scene/GameScene.h"
 #include "app/session/AutoplayBot.h"
@@ -33,14 +34,12 @@ public:
     GameSession(engine::Engine& engine, GameScene& scene, const Options& options, std::FILE* summaryOut = stdout);
 
     // Start-up (every component's Start), then the level of --level, then the first trace line.
+    // Without --level the splash shows over the cruising championship, as at a real start.
     void StartUp();
     // Frames until the limit, the run count, or a quit.
     void RunToEnd();
     // One frame with everything the session does around it. False once the session is over.
     bool Frame();
-
-    // Sets a level up and starts it, as the start menu's go button and the start tap do.
-    void StartLevel(int level);
 
     const std::vector<RunSummary>& summaries() const { return summaries_; }
 
@@ -49,6 +48,9 @@ public:
 
 private:
     void OnRunEnded();
+    void OnLoopEnded();
+    // Whether the start menu is back in its picking mode (a loop's end).
+    bool PickingCar() const;
 
     engine::Engine& engine_;
     GameScene& scene_;
@@ -59,6 +61,11 @@ private:
     std::vector<RunSummary> summaries_;
     int seenEndedRuns_ = 0;
     std::int64_t runStartFrame_ = 0;
+    bool runStarted_ = false;  // the loop's first start tap has come
+    bool runEnded_ = false;    // the loop's run has ended; the end screens are up
+    RunSummary lastRun_;
+    // Headless without the bot nobody answers the end screens: the loop ends with its run.
+    bool loopEndsWithRun_ = false;
     std::optional<std::int64_t> frameLimit_;
     std::optional<int> runLimit_;
     bool finished_ = false;

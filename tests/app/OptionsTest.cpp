@@ -68,6 +68,9 @@ TEST(Options, GoodCommandLines) {
         {{"--frames", "1000000000000"}, [](auto& o) { return *o.frames == app::kMaxFrames; }},
         {{"--dpi", "1"}, [](auto& o) { return o.dpi == 1.0f; }},
         {{"--dpi", "2000"}, [](auto& o) { return o.dpi == 2000.0f; }},
+        {{}, [](auto& o) { return o.botSkill == 1.0f; }},
+        {{"--bot-skill", "0"}, [](auto& o) { return o.botSkill == 0.0f; }},
+        {{"--bot-skill=0.25"}, [](auto& o) { return o.botSkill == 0.25f; }},
         {{"--tap", "5:100"}, [](auto& o) { return o.taps.size() == 1 && o.taps[0].x == 100.0f && !o.taps[0].y; }},
         {{"--tap", "5:100,300"}, [](auto& o) { return o.taps.size() == 1 && *o.taps[0].y == 300.0f; }},
         {{"--tap", "5:0,0", "--tap", "5:539.5,959"}, [](auto& o) { return o.taps.size() == 2; }},
@@ -147,6 +150,9 @@ TEST(Options, BadCommandLines) {
         {{"--dpi", "1e39"}, "--dpi: 1e39 is not a density"},  // beyond a float
         {{"--dpi", "2000.5"}, "--dpi: 2000.5 is not a density"},
         {{"--dpi", "0.5"}, "--dpi: 0.5 is not a density"},
+        {{"--bot-skill", "1.01"}, "--bot-skill: 1.01 is not a skill (0 to 1)"},
+        {{"--bot-skill", "-0.1"}, "--bot-skill: -0.1 is not a skill"},
+        {{"--bot-skill", "nan"}, "--bot-skill: nan is not a skill"},
         {{"--size", "540"}, "--size: 540 is not WIDTHxHEIGHT"},
         {{"--size", "10x10"}, "--size: 10x10 is not WIDTHxHEIGHT"},
         {{"--size", "540x8193"}, "--size: 540x8193 is not WIDTHxHEIGHT"},
@@ -207,8 +213,8 @@ TEST(Options, UsageListsEveryOptionAndTheLevelRange) {
                          std::to_string(rules::kChampionshipLevel) + " = championship)"),
               std::string::npos);
     for (const char* name : {"--headless", "--frames", "--seed", "--level", "--tap F:X[,Y]", "--back", "--size",
-                             "--dpi", "--autoplay", "--runs", "--trace", "--screenshot", "--data-dir", "--mute",
-                             "--signin", "--stats", "--version", "--help"})
+                             "--dpi", "--autoplay", "--bot-skill", "--runs", "--trace", "--screenshot", "--data-dir",
+                             "--mute", "--signin", "--stats", "--version", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     EXPECT_EQ(app::VersionLine().rfind("quillmere ", 0), 0u);
     EXPECT_NE(app::VersionLine(), "quillmere unknown");

@@ -1,12 +1,16 @@
+#include "app/scene/Adverts.h"
 #include "app/session/GameSession.h"
 #include "data/Data.h"
 #include "run/MainCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "tests/support/SceneFixture.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +32,9 @@ std::string TempPath(const std::string& name) {
 class SessionTest : public SceneFixture {
 protected:
     // Runs a session on the fixture's scene and returns its trace.
+    // No advert ever fills: the continue and the award are declined, as with --ads none.
+    void NoAdverts() { app::DesktopAdvertsOf(engine()).SetMode(platform::ads::DesktopAdsMode::None); }
+
     std::vector<nlohmann::ordered_json> RunTraced(app::Options o, std::vector<app::RunSummary>* runs = nullptr) {
         const std::string path = TempPath("trace");
         o.trace = path;
@@ -74,6 +81,7 @@ TEST_F(SessionTest, WithoutALevelTheChampionshipPreviewCruises) {
     const auto lines = RunTraced(o);
     EXPECT_EQ(lines[0]["level"], rules::kChampionshipLevel);
     EXPECT_EQ(lines[10]["wait"], true);
+    EXPECT_EQ(lines[10]["screen"], nlohmann::ordered_json::parse(R"(["MainMenuBtns","IntroPanel"])"));
     EXPECT_GT(lines[10]["cars"][0]["z"].get<double>(), 1000.0);
 }
 
@@ -169,21 +177,127 @@ TEST_F(SessionTest, TraceLinesNameTheTextSetInUse) {
     }
 }
 
-TEST_F(SessionTest, AutoplayRunsBackToBackAndGoesOnAfterASuccess) {
+// The screens a trace shows, each change once: the way a player's eye follows the menus.
+std::vector<std::vector<std::string>> ScreenChanges(const std::vector<nlohmann::ordered_json>& lines) {
+    std::vector<std::vector<std::string>> changes;
+    for (const auto& line : lines) {
+        auto shown = line["screen"].get<std::vector<std::string>>();
+        std::erase(shown, "MainMenuBtns");  // the main menu's buttons stay up beside every screen
+        if (changes.empty() || changes.back() != shown) changes.push_back(shown);
+    }
+    return changes;
+}
+
+using Screens = std::vector<std::vector<std::string>>;
+
+// From a first launch the bot goes the player's way: the splash, the start menu at car 0,
+// the run, the result screen, and back at the start menu at the next level with the
+// new car's popup; then one whole loop is over and progress is stored.
+TEST_F(SessionTest, AutoplayAloneStartsAtTheSplashAndPlaysOneWholeLoop) {
+    NoAdverts();  // the declining way through the end screens
+    app::Options o;
+    o.autoplay = true;
+    o.seed = 1;
+    std::vector<app::RunSummary> runs;
+    const auto lines = RunTraced(o, &runs);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].level, 0);
+    ASSERT_TRUE(runs[0].success);
+    EXPECT_EQ(lines.front()["level"], rules::kChampionshipLevel);
+    const Screens want{{"IntroPanel"}, {"Game_Start_Menu"}, {}, {"Game_Result_Menu"}, {"Game_Start_Menu", "Boast_Menu"}};
+    EXPECT_EQ(ScreenChanges(lines), want);
+    EXPECT_EQ(lines.back()["fishLevel"], 1);
+    // The run's frames are those from the start tap to its end.
+    const auto tap = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l["wait"] == false; });
+    ASSERT_NE(tap, lines.end());
+    const auto end = std::find_if(lines.begin(), lines.end(), [](const auto& l) {
+        return !l["screen"].empty() && l["screen"].back() == "Game_Result_Menu";
+    });
+    EXPECT_EQ(runs[0].frames, (*end)["frame"].get<std::int64_t>() - (*tap)["frame"].get<std::int64_t>() + 1);
+    EXPECT_EQ(Data::fishLevel, 1);
+    EXPECT_NE(prefs().GetString("Mellsko", "").find("\"fishLevel\":1"), std::string::npos);
+}
+
+// --level starts at once; after a run the bot answers the end screens and picks the next
+// car from the start menu, so progress rises a level with every success.
+TEST_F(SessionTest, AutoplayFromALevelPlaysOnThroughTheMenus) {
+    NoAdverts();  // the declining way through the end screens
+    app::Options o;
+    o.level = 5;
+    o.autoplay = true;
+    o.seed = 3;
+    o.runs = 3;
+    std::vector<app::RunSummary> runs;
+    const auto lines = RunTraced(o, &runs);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].level, 5);
+    int unlocked = 5;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(runs[i].level, unlocked);
+        if (runs[i].success) ++unlocked;
+    }
+    EXPECT_EQ(Data::fishLevel, unlocked);
+    // Each run's end passes the result screen and the coin panel's hand-back to the start menu.
+    const Screens changes = ScreenChanges(lines);
+    int results = 0;
+    for (size_t i = 0; i + 1 < changes.size(); ++i)
+        if (changes[i] == std::vector<std::string>{"Game_Result_Menu"}) {
+            ++results;
+            EXPECT_EQ(changes[i + 1].front(), "Game_Start_Menu");
+        }
+    EXPECT_EQ(results, 3);
+}
+
+// A bot that lets every lane change go crashes into the first car in its lane.
+TEST_F(SessionTest, ABotWithoutSkillCrashes) {
+    app::Options o;
+    o.level = 2;
+    o.autoplay = true;
+    o.botSkill = 0.0f;
+    o.seed = 5;
+    o.runs = 1;
+    std::vector<app::RunSummary> runs;
+    const auto lines = RunTraced(o, &runs);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].success);
+    EXPECT_LT(runs[0].distance, runs[0].goal);
+    // Back at the start menu on the crashed level, which --level had jumped to.
+    EXPECT_EQ(Data::fishLevel, 2);
+    EXPECT_EQ(lines.back()["level"], 2);
+}
+
+// Without the bot, headless, nobody answers the end screens: --level ends with its run.
+TEST_F(SessionTest, LevelWithoutTheBotEndsWithTheRunAtTheEndScreens) {
+    NoAdverts();  // the declining way through the end screens
     app::Options o;
     o.level = 0;
-    o.autoplay = true;
-    o.runs = 4;
     std::vector<app::RunSummary> runs;
-    RunTraced(o, &runs);
-    ASSERT_EQ(runs.size(), 4u);
-    for (size_t i = 1; i < runs.size(); ++i)
-        EXPECT_EQ(runs[i].level, runs[i - 1].success ? runs[i - 1].level + 1 : runs[i - 1].level);
-    for (const auto& r : runs) {
-        EXPECT_GT(r.frames, 0);
-        if (r.success) {
-            EXPECT_EQ(r.distance, r.goal);
+    const auto lines = RunTraced(o, &runs);
+    ASSERT_EQ(runs.size(), 1u);
+    const auto last = lines.back()["screen"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(last.begin(), last.end(), "Game_Result_Menu"), last.end());
+}
+
+// A button the bot needs but cannot reach is a fault of the menus: the session stops
+// naming the button and what lies over it.
+TEST_F(SessionTest, ABotThatFindsItsButtonCoveredStopsAndSaysSo) {
+    engine::GameObject& cover = engine().CreateObject("Cover", &scene().canvas->gameObject());
+    cover.AddComponent<engine::Image>().Stretch();
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    app::GameSession session(engine(), scene(), o, nullptr);
+    session.StartUp();
+    try {
+        while (session.Frame()) {
         }
+        FAIL() << "the session played on under the cover";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("autoplay: the button 'IntroPanel' (IntroPanel_OnClick) is covered"), std::string::npos)
+            << what;
+        EXPECT_NE(what.find("by 'Cover'"), std::string::npos) << what;
     }
 }
 
@@ -191,18 +305,26 @@ TEST_F(SessionTest, AutoplayRunsBackToBackAndGoesOnAfterASuccess) {
 
 // Two sessions with the same seed print the same trace.
 TEST(SessionRepeat, SameSeedSameTrace) {
+  for (const float skill : {1.0f, 0.5f}) {
+    SCOPED_TRACE(skill);
     std::string traces[2];
     for (int k = 0; k < 2; ++k) {
+        // What an earlier game left in the class-wide fields must not tell the two apart.
         Data::GameOn = false;
+        Data::fishLevel = 0;
+        Data::ChampionCar_Distance = 0;
+        MainCamera::GameCarSuccess_Bool = false;
         engine::EngineConfig c;
-        c.seed = 42;
+        c.seed = 42;  // as --seed 42 sets it, for the engine and the bot alike
         engine::Engine engine(c);
         app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
         app::Options o;
         o.headless = true;
         o.level = 5;
         o.autoplay = true;
-        o.frames = 400;
+        o.botSkill = skill;
+        o.seed = 42;
+        o.frames = 1500;
         const std::string path = TempPath("repeat" + std::to_string(k));
         o.trace = path;
         {
@@ -216,4 +338,5 @@ TEST(SessionRepeat, SameSeedSameTrace) {
     }
     EXPECT_FALSE(traces[0].empty());
     EXPECT_EQ(traces[0], traces[1]);
+  }
 }
