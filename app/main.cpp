@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         // run that ended or a quit from the game has not.
         engine.SendApplicationQuit();
         if (window && window->screenshotFailed()) status = 1;
+        if (engine.quitFailed()) status = 1;  // start-up failed and said why
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: %s\n", e.what());
         return 1;

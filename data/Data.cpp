@@ -56,10 +56,10 @@ void Data::Start() {
         MainCamera->Load_First_Set(rules::kChampionshipLevel, false);  // the championship road cruises behind the menus
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillmere: the game could not start: %s\n", e.what());
-        engine::Engine::Current().Quit();
+        engine::Engine::Current().QuitFailed();
     } catch (...) {
         std::fprintf(stderr, "quillmere: the game could not start: unknown error\n");
-        engine::Engine::Current().Quit();
+        engine::Engine::Current().QuitFailed();
     }
 }
 

@@ -112,7 +112,10 @@ public:
     // environment's language of messages.
     SystemLanguage systemLanguage() const;
     void Quit() { quitRequested_ = true; }
+    // A quit because something failed: the process ends with a failure status.
+    void QuitFailed() { quitRequested_ = quitFailed_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    bool quitFailed() const { return quitFailed_; }
     // Sends the pause (true: going to the background) and quit events to every component.
     // The quit event goes out once per engine, however many ways the app closes.
     void SendApplicationPause(bool paused);
@@ -227,6 +230,7 @@ private:
     Platform platform_;
     std::string language_;
     bool quitRequested_ = false;
+    bool quitFailed_ = false;
     bool quitSent_ = false;
     std::shared_ptr<PreferenceStore> preferences_;
     std::string persistentDataPath_;

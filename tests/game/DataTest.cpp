@@ -120,6 +120,7 @@ TEST_F(DataTest, StartUpThatFailsQuitsWithOneLineNamingTheCause) {
     std::ofstream(folders().app / "Mellsko") << "in the way";
     const std::string errors = StartUpCapturingErrors();
     EXPECT_TRUE(engine().quitRequested());
+    EXPECT_TRUE(engine().quitFailed()) << "the process ends with a failure status";
     EXPECT_EQ(Lines(errors), 1) << errors;
     EXPECT_NE(errors.find((folders().app / "Mellsko").string()), std::string::npos) << errors;
     // Nothing was loaded, so nothing may be saved over the stored progress.
