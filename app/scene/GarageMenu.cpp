@@ -20,7 +20,7 @@ using glm::vec4;
 namespace look = menulook;
 constexpr vec4 kGridBack(0.05f, 0.22f, 0.45f, 0.9f);
 constexpr vec4 kNone(0.0f);
-constexpr float kColumnWidth = 210.0f, kGridHeight = 1060.0f, kGridCentreY = 1010.0f;
+constexpr float kColumnWidth = 210.0f, kGridHeight = 1000.0f, kGridCentreY = 960.0f;
 constexpr float kGridEndRoom = 40.0f;
 
 // Cars 84 and 85 share the first fixed column; 86 to 88 have one each.
@@ -82,9 +82,9 @@ void BuildGarageMenu(SceneContext& ctx) {
     ui.Label(panel, "Title", UiRect::At(UiAnchor::Top, vec2(0, 220), vec2(900, 130)), look::kTitleFont, "GARAGE",
              look::kGold)
         .bold = true;
-    ui.Label(panel, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-130, 370), vec2(400, 90)), 64, "LEVEL",
+    ui.Label(panel, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-160, 370), vec2(400, 90)), 64, "LEVEL",
              look::kWhite, engine::TextAlign::Right);
-    menu.MainLevelText = &ui.Label(panel, "MainLevelText", UiRect::At(UiAnchor::Top, vec2(170, 370), vec2(200, 90)),
+    menu.MainLevelText = &ui.Label(panel, "MainLevelText", UiRect::At(UiAnchor::Top, vec2(200, 370), vec2(200, 90)),
                                    64, "0", look::kWhite, engine::TextAlign::Left);
 
     BuildGrid(ctx, panel, menu);

@@ -12,7 +12,7 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 namespace look = menulook;
-constexpr float kFirstRowY = 520.0f, kRowStep = 138.0f, kRowHeight = 126.0f;
+constexpr float kFirstRowY = 420.0f, kRowStep = 126.0f, kRowHeight = 114.0f;
 constexpr vec4 kDisabled(0.25f, 0.25f, 0.3f, 0.96f);
 
 struct RowSpec {
@@ -31,13 +31,13 @@ LaboratoryItem& BuildRow(SceneContext& ctx, engine::GameObject& parent, Laborato
     auto& box = ui.Panel(parent, spec.name, UiRect::Row(UiAnchor::Top, y, kRowHeight, 40, 40), look::kCard);
     engine::GameObject& row = box.gameObject();
     LaboratoryItem& item = row.AddComponent<LaboratoryItem>();
-    item.TitleText = &ui.Label(row, "TitleText", UiRect::At(UiAnchor::TopLeft, vec2(290, 38), vec2(540, 56)), 40,
+    item.TitleText = &ui.Label(row, "TitleText", UiRect::At(UiAnchor::TopLeft, vec2(290, 34), vec2(540, 52)), 40,
                                spec.title, look::kGold, engine::TextAlign::Left);
-    item.ContentText = &ui.Label(row, "ContentText", UiRect::At(UiAnchor::TopLeft, vec2(290, 90), vec2(540, 50)), 38,
+    item.ContentText = &ui.Label(row, "ContentText", UiRect::At(UiAnchor::TopLeft, vec2(290, 82), vec2(540, 48)), 38,
                                  spec.video ? "Watch a video" : "", look::kWhite, engine::TextAlign::Left);
 
     // The button's box holds the button, and over it the disable and full marks.
-    const UiRect buttonRect = UiRect::At(UiAnchor::Right, vec2(-170, 0), vec2(300, 104));
+    const UiRect buttonRect = UiRect::At(UiAnchor::Right, vec2(-170, 0), vec2(300, 96));
     engine::Button& button = ui.Button(row, "UpgradeBtn", buttonRect, spec.video ? look::kVideo : look::kPlain, menu,
                                        spec.operation);
     engine::GameObject& b = button.gameObject();
@@ -75,12 +75,12 @@ void BuildLaboratoryMenu(SceneContext& ctx) {
     hub.Coin5Img = ctx.assets.coin;
     hub.Gem5Img = ctx.assets.ruby;
 
-    ui.Label(panel, "Title", UiRect::At(UiAnchor::Top, vec2(0, 220), vec2(900, 130)), look::kTitleFont, "LAB",
+    ui.Label(panel, "Title", UiRect::At(UiAnchor::Top, vec2(0, 170), vec2(900, 130)), look::kTitleFont, "LAB",
              look::kGold)
         .bold = true;
-    ui.Label(panel, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-130, 370), vec2(400, 90)), 64, "LEVEL",
+    ui.Label(panel, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-160, 300), vec2(400, 90)), 64, "LEVEL",
              look::kWhite, engine::TextAlign::Right);
-    menu.MainLevelText = &ui.Label(panel, "MainLevelText", UiRect::At(UiAnchor::Top, vec2(170, 370), vec2(200, 90)),
+    menu.MainLevelText = &ui.Label(panel, "MainLevelText", UiRect::At(UiAnchor::Top, vec2(200, 300), vec2(200, 90)),
                                    64, "0", look::kWhite, engine::TextAlign::Left);
 
     static constexpr RowSpec kRows[] = {
@@ -98,7 +98,7 @@ void BuildLaboratoryMenu(SceneContext& ctx) {
     for (const RowSpec& spec : kRows) BuildRow(ctx, panel, menu, spec, index++);
 
     auto& close = ui.Button(panel, "Laboratory_Menu_CloseBtn",
-                            UiRect::At(UiAnchor::Bottom, vec2(0, -330), vec2(400, 170)), look::kPlain, menu,
+                            UiRect::At(UiAnchor::Bottom, vec2(0, -250), vec2(400, 170)), look::kPlain, menu,
                             "ColseBtn_OnClick");
     ui.Label(close.gameObject(), "Text", UiRect::Fill(16), look::kButtonFont, "CLOSE", look::kWhite);
 
