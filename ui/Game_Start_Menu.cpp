@@ -4,7 +4,6 @@
 #include "data/Data.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/RenderLayers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "pools/FishObject.h"
@@ -12,16 +11,13 @@
 #include "run/MainCamera.h"
 #include "services/Sound_Control.h"
 #include "ui/Boast_Menu.h"
+#include "ui/CarSlotList.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
 #include "ui/UI_Control.h"
 
 #include <array>
 #include <cmath>
-
-namespace {
-glm::vec4 ToColor(glm::u8vec4 c) { return glm::vec4(c) / 255.0f; }
-}  // namespace
 
 Game_Start_Menu::Game_Start_Menu()
     : gameRandom(engine::Engine::HasCurrent() ? engine::Engine::Current().NextSeed() : 1u) {}
@@ -68,25 +64,9 @@ void Game_Start_Menu::Game_Start_Menu_SetActive(bool continueCheck, int fixCarLe
         FishObject->DataControl->DataSave();
     }
 
-    for (size_t i = 0; i < MyCar_LockImg_List.size(); ++i) {
-        const int level = static_cast<int>(i);
-        if (level > Data::fishLevel) {
-            if (MyCar_Light_List[i]) {
-                MyCar_Light_List[i] = false;
-                SetLayerRecursively(*MyCar_Object_List[i], engine::kLayerDark);
-            }
-            MyCar_LockImg_List[i]->SetActive(true);
-            MyCar_BackImg_List[i]->color = ToColor(BackImgColor_gray);
-        } else {
-            if (!MyCar_Light_List[i]) {
-                MyCar_Light_List[i] = true;
-                SetLayerRecursively(*MyCar_Object_List[i], engine::kLayerLit);
-            }
-            MyCar_LockImg_List[i]->SetActive(false);
-            MyCar_BackImg_List[i]->color =
-                ToColor(level <= 86 ? UI_Control->BackImgColorList[i % 2] : BackImgColor_white);
-        }
-    }
+    CarSlotList slots{MyCar_Button_List, MyCar_BackImg_List, MyCar_LockImg_List};
+    slots.LockMarksApply(Data::fishLevel, MyCar_Object_List, MyCar_Light_List,
+                         {BackImgColor_gray, UI_Control->BackImgColorList, 86, BackImgColor_white});
 }
 
 void Game_Start_Menu::Intro_Start_Menu_SetActive() { Game_Start_Menu_SetActive(false, Data::fishLevel); }

@@ -6,13 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "pools/FishObject.h"
-#include "run/GameCar.h"
 #include "run/GameRules.h"
+#include "ui/CarSlotList.h"
 #include "ui/MyFish_3Item.h"
 
 #include <array>
@@ -28,24 +27,6 @@ bool OneOf(int value, std::initializer_list<int> set) {
     return false;
 }
 
-// A menu copy of a car template: it neither drives nor takes part in physics. Returns its
-// box collider, still attached, for the caller's sizing.
-engine::BoxCollider& StripToModel(engine::GameObject& model) {
-    engine::Engine& e = model.engine();
-    if (auto* car = model.GetComponent<GameCar>()) e.Destroy(*car);
-    if (auto* body = model.GetComponent<engine::Rigidbody>()) e.Destroy(*body);
-    return *model.GetComponent<engine::BoxCollider>();
-}
-
-// Puts `child` under `parent` at the local pose given.
-void PlaceUnder(engine::GameObject& child, engine::GameObject& parent, const glm::vec3& position,
-                const glm::quat& rotation, float scale) {
-    child.SetParent(&parent);
-    child.transform().SetLocalPosition(position);
-    child.transform().SetLocalRotation(rotation);
-    child.transform().SetLocalScale(glm::vec3(scale));
-}
-
 }  // namespace
 
 void Game_Start_Menu::FirstSetting() {
@@ -56,14 +37,14 @@ void Game_Start_Menu::FirstSetting() {
         const int level = static_cast<int>(i);
         engine::GameObject& model = e.Instantiate(*FishObject->LevelFishTemplate_List[i], positionFish, rotationFish);
         model.SetActive(false);
-        engine::BoxCollider& box = StripToModel(model);
+        engine::BoxCollider& box = CarSlotList::StripToModel(model);
         float s = 590.0f / box.size.z;
         if (level >= 77 && level <= 83) s *= 0.825f;
         else if ((level >= 20 && level <= 23) || (level >= 47 && level <= 49)) s *= 0.7068f;
         if (level <= 14) s *= 0.8f;
         scaleFact = s;
         e.Destroy(box);
-        PlaceUnder(model, FishBtnImg->gameObject(), positionFish, model.transform().localRotation(), s * 0.65f);
+        CarSlotList::PlaceUnder(model, FishBtnImg->gameObject(), positionFish, model.transform().localRotation(), s * 0.65f);
         TopViewCarList[i] = &model;
     }
     ScrollCarList_Set();
@@ -72,7 +53,7 @@ void Game_Start_Menu::FirstSetting() {
 void Game_Start_Menu::ScrollBlank_Insert() {
     engine::GameObject& blank = gameObject().engine().Instantiate(*Blank_Split_Panel_Template, glm::vec3(0.0f),
                                                                   glm::quat(1, 0, 0, 0));
-    PlaceUnder(blank, *MyFishContentPanel, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), 1.0f);
+    CarSlotList::PlaceUnder(blank, *MyFishContentPanel, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), 1.0f);
 }
 
 void Game_Start_Menu::ScrollCarList_Set() {
@@ -82,68 +63,42 @@ void Game_Start_Menu::ScrollCarList_Set() {
     ScrollBlank_Insert();
 
     // The last two cars have a column of their own, with their models in it.
+    CarSlotList slots{MyCar_Button_List, MyCar_BackImg_List, MyCar_LockImg_List};
     const int count = static_cast<int>(FishObject->LevelFishTemplate_List.size()) - 2;
-    int level = 0;
-    if (count > 2) {
-        for (int c = 0; c < count / 3; ++c) {
-            engine::GameObject& column = e.Instantiate(*StartCarList_3Item_Template, glm::vec3(0.0f), none);
-            MyFish_3Item& item = *column.GetComponent<MyFish_3Item>();
-            PlaceUnder(column, *MyFishContentPanel, glm::vec3(0.0f), none, 1.0f);
-            engine::Button* buttons[3] = {item.Btn_0, item.Btn_1, item.Btn_2};
-            engine::Image* backs[3] = {item.BackImg_0, item.BackImg_1, item.BackImg_2};
-            engine::GameObject* locks[3] = {item.LockImg_0, item.LockImg_1, item.LockImg_2};
-            for (int slot = 0; slot < 3; ++slot) {
-                if (level < count) {
-                    MyCar_Button_List.push_back(buttons[slot]);
-                    MyCar_BackImg_List.push_back(backs[slot]);
-                    item.LevelTextSet(slot, level);
-                    MyCar_LockImg_List.push_back(locks[slot]);
-                    ++level;
-                } else {
-                    buttons[slot]->gameObject().SetActive(false);
-                }
-            }
-            if ((c + 1) % 3 == 0) ScrollBlank_Insert();
-        }
-    }
+    slots.FillColumns(*StartCarList_3Item_Template, *MyFishContentPanel, count, [this](int c) {
+        if ((c + 1) % 3 == 0) ScrollBlank_Insert();
+    });
 
     for (size_t i = 0; i < MyCar_Button_List.size(); ++i) {
         const int carLevel = static_cast<int>(i);
         MyCar_Button_List[i]->Bind<&Game_Start_Menu::CarSelect_OnClick>(*this, carLevel);
-        engine::GameObject& model = e.Instantiate(*FishObject->LevelFishTemplate_List[i], positionFish, rotationFish);
-        engine::BoxCollider& box = StripToModel(model);
-        Remove_SmokeComponent(model, carLevel);
-        const float s = 192.0f / box.size.z * getScaleFact_2(carLevel);
-        const float height = box.size.y;
-        e.Destroy(box);
+        const CarSlotList::SlotModel m = CarSlotList::MakeSlotModel(
+            e, *FishObject->LevelFishTemplate_List[i], positionFish, rotationFish, getScaleFact_2(carLevel));
+        Remove_SmokeComponent(m.model, carLevel);
         glm::vec3 p = positionCar;
         if (OneOf(carLevel, {9, 10, 18, 42, 43, 51, 71})) p.x = -3.0f;
         if (OneOf(carLevel, {21, 22, 48, 49})) p.y = -37.0f;
         else if (OneOf(carLevel, {41, 72, 73, 74, 75, 76})) p.y = -5.0f;
         else if (carLevel == 6) p.y = -33.0f;
-        else p.y = -0.5f * height * s + 17.0f;
-        PlaceUnder(model, MyCar_Button_List[i]->gameObject(), p, rotationCar, s);
-        MyCar_Object_List.push_back(&model);
+        else p.y = -0.5f * m.height * m.scale + 17.0f;
+        CarSlotList::PlaceUnder(m.model, MyCar_Button_List[i]->gameObject(), p, rotationCar, m.scale);
+        MyCar_Object_List.push_back(&m.model);
     }
 
     // The column of the last two cars, and the championship's, come with their models placed.
-    auto takeSlot = [&](engine::Button* button, engine::Image* back, engine::GameObject* lock, int carLevel) {
-        MyCar_Button_List.push_back(button);
-        MyCar_BackImg_List.push_back(back);
-        button->Bind<&Game_Start_Menu::CarSelect_OnClick>(*this, carLevel);
-        MyCar_Object_List.push_back(button->gameObject().children().front());
-        MyCar_LockImg_List.push_back(lock);
+    auto takeSlot = [&](const MyFish_3Item& item, int k, int carLevel) {
+        MyCar_Object_List.push_back(&slots.TakeSlot(item, k));
+        MyCar_Button_List.back()->Bind<&Game_Start_Menu::CarSelect_OnClick>(*this, carLevel);
     };
     engine::GameObject& last = e.Instantiate(*StartCarList_77_78_Template, glm::vec3(0.0f), none);
-    MyFish_3Item& lastItem = *last.GetComponent<MyFish_3Item>();
-    takeSlot(lastItem.Btn_0, lastItem.BackImg_0, lastItem.LockImg_0, count);
-    takeSlot(lastItem.Btn_1, lastItem.BackImg_1, lastItem.LockImg_1, count + 1);
-    PlaceUnder(last, *MyFishContentPanel, glm::vec3(0.0f), none, 1.0f);
+    const MyFish_3Item& lastItem = *last.GetComponent<MyFish_3Item>();
+    takeSlot(lastItem, 0, count);
+    takeSlot(lastItem, 1, count + 1);
+    CarSlotList::PlaceUnder(last, *MyFishContentPanel, glm::vec3(0.0f), none, 1.0f);
 
     engine::GameObject& champion = e.Instantiate(*StartCarList_Champion_Template, glm::vec3(0.0f), none);
-    MyFish_3Item& championItem = *champion.GetComponent<MyFish_3Item>();
-    takeSlot(championItem.Btn_0, championItem.BackImg_0, championItem.LockImg_0, count + 2);
-    PlaceUnder(champion, *MyFishContentPanel, glm::vec3(0.0f), none, 1.0f);
+    takeSlot(*champion.GetComponent<MyFish_3Item>(), 0, count + 2);
+    CarSlotList::PlaceUnder(champion, *MyFishContentPanel, glm::vec3(0.0f), none, 1.0f);
 
     ScrollBlank_Insert();
 

@@ -2,6 +2,7 @@
 // The screen hub: a reference to every menu, dialog and panel, the opening splash, the
 // main menu's fold and unfold, the back key, and the camera-size panel.
 #include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/type_precision.hpp>
@@ -27,6 +28,7 @@ class GetCoinPanel;
 class Boast_Menu;
 class Localizing;
 class Option_Menu;
+class DisplayTextPanel;
 
 namespace platform {
 class GameServices;
@@ -48,10 +50,12 @@ public:
     GetCoinPanel* getCoinPanel = nullptr;
     ::Boast_Menu* Boast_Menu = nullptr;
     ::Option_Menu* Option_Menu = nullptr;
+    ::DisplayTextPanel* DisplayTextPanel = nullptr;  // the timed information popup
     platform::GameServices* GameServices = nullptr;  // sign-in, the leaderboard, the achievements
     std::string LeaderBoardId;                       // a build setting
     // Two alternating backgrounds of unlocked cars in the car lists.
     std::vector<glm::u8vec4> BackImgColorList{{255, 214, 102, 255}, {140, 200, 255, 255}};
+    engine::SpritePtr Coin5Img, Gem5Img;  // the laboratory's price icons
     engine::GameObject* CaremaSetPanel = nullptr;  // camera-size panel
     int score_bic = 0;
     engine::Image* MainMenuBtns = nullptr;          // the expanded main menu

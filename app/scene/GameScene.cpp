@@ -47,10 +47,14 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildGameStartPanel(ctx);
     BuildContinueMenu(ctx);
     BuildStartMenu(ctx);       // the car list and the preview
+    BuildGarageMenu(ctx);      // the grid of every car, under the new-car popup it opens
+    BuildShopMenu(ctx);        // opened from the garage
     BuildBoastMenu(ctx);       // the new-car popup, over the start menu
     BuildResultMenu(ctx);
     BuildCoinPanel(ctx);
     BuildOptionMenu(ctx);      // the options dialog with the cloud save
+    BuildLaboratoryMenu(ctx);  // the upgrades
+    BuildInfoPanel(ctx);       // the timed information popup, over the menus
     BuildSplash(ctx);          // over everything at start-up
     WireControllers(ctx);
     return scene;

@@ -26,6 +26,10 @@ class GetCoinPanel;
 class Boast_Menu;
 class AdMob;
 class Option_Menu;
+class MyFish_Menu;
+class FishShop_Menu;
+class Laboratory_Menu;
+class DisplayTextPanel;
 
 namespace platform {
 class GameServices;
@@ -46,6 +50,10 @@ struct GameScene {
     Boast_Menu* boastMenu = nullptr;
     AdMob* adMob = nullptr;
     Option_Menu* optionMenu = nullptr;
+    MyFish_Menu* garageMenu = nullptr;
+    FishShop_Menu* shopMenu = nullptr;
+    Laboratory_Menu* laboratoryMenu = nullptr;
+    DisplayTextPanel* infoPanel = nullptr;
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;

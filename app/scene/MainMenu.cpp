@@ -40,6 +40,12 @@ void BuildMainMenu(SceneContext& ctx) {
     SquareButton(ctx, online.gameObject(), "LeaderBoard_Btn", 0, "PlayGameLeaderBoardShow_OnClick", "RANK");
     SquareButton(ctx, online.gameObject(), "Achievement_Btn", kStep, "PlayGameAchievementShow_OnClick", "AWARD");
 
+    // The collection column at the left edge above the gauge, clear of the cars: the garage
+    // and the laboratory (their buttons come with them, GarageMenu.cpp and LaboratoryMenu.cpp).
+    ui.Panel(menu.gameObject(), "CollectionRow",
+             UiRect::At(UiAnchor::Top, glm::vec2(-440, -kStep * 2.3f), glm::vec2(kSquare.x + 20, kStep * 2 + 20)),
+             look::kCard, true);
+
     auto& appear = ui.Button(*ctx.canvasObject, "MainMenuAppearBtn",
                              UiRect::At(UiAnchor::Bottom, glm::vec2(0, kRowY), kSquare), look::kPlain, hub,
                              "MainMenuAppearBtn_Onclick");

@@ -24,6 +24,10 @@ void BuildResultMenu(SceneContext& ctx);
 void BuildCoinPanel(SceneContext& ctx);
 void BuildOptionMenu(SceneContext& ctx);
 void BuildSplash(SceneContext& ctx);
+void BuildGarageMenu(SceneContext& ctx);
+void BuildShopMenu(SceneContext& ctx);
+void BuildLaboratoryMenu(SceneContext& ctx);
+void BuildInfoPanel(SceneContext& ctx);
 void BuildLocalization(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);
 

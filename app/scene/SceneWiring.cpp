@@ -10,6 +10,7 @@
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
 #include "ui/Game_Start_Menu.h"
+#include "ui/MyFish_Menu.h"
 #include "ui/Option_Menu.h"
 #include "ui/UI_Control.h"
 #include "ui/localization/Localizing.h"
@@ -43,6 +44,7 @@ void WireControllers(SceneContext& ctx) {
     s.adMob->game_Result_Menu = s.resultMenu;
     s.resultMenu->getCoinPanel = s.coinPanel;
     if (s.boastMenu) ui.Boast_Menu = s.boastMenu;
+    if (s.garageMenu) s.garageMenu->Boast_Menu = s.boastMenu;
     if (Localizing* texts = ui.Localizing) {
         texts->Boast_Menu = s.boastMenu;
         texts->Game_Continue_Menu = s.continueMenu;

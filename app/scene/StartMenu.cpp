@@ -1,18 +1,16 @@
 // The start menu: the level badge (or the championship's record) along the top, the
 // turning preview of the selected car, the scrolling car list along the bottom third,
 // and the go button. The list's columns are templates the menu copies at start-up.
+#include "app/scene/CarColumnTemplates.h"
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "app/scene/TrophyModel.h"
 #include "engine/core/Engine.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "pools/FishObject.h"
-#include "run/GameCar.h"
 #include "run/GameRules.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/MyFish_3Item.h"
@@ -46,88 +44,28 @@ constexpr vec4 kArrow(1.0f, 1.0f, 1.0f, 0.3f);
 // The list: columns of three slots, spacers between every three columns.
 constexpr float kListHeight = 560.0f, kListCentreFromBottom = 470.0f;
 constexpr float kPreviewTilt = 22.0f;  // degrees the preview looks down on its car
-constexpr float kColumnWidth = 210.0f, kSpacerWidth = 40.0f, kSlotInset = 6.0f;
+constexpr float kColumnWidth = 210.0f, kSpacerWidth = 40.0f;
 constexpr float kListEndRoom = 700.0f;
-
-// A template root: an asset the menu copies, with a row item's box.
-engine::GameObject& TemplateRoot(SceneContext& ctx, const char* name, float width) {
-    engine::GameObject& root = ctx.engine.CreateAsset(name);
-    root.layer = rules::kUiLayer;
-    auto& box = root.AddComponent<engine::Image>();
-    box.color = kNone;
-    box.raycastTarget = false;
-    box.anchorMin = vec2(0.0f);
-    box.anchorMax = vec2(0.0f, 1.0f);
-    box.offsetMin = vec2(0.0f, 8.0f);
-    box.offsetMax = vec2(width, -8.0f);
-    return root;
-}
-
-// A button that the menu binds at start-up: clear, over the slot's background.
-engine::Button& UnboundButton(UiLayout& ui, engine::GameObject& parent, const char* name, const UiRect& rect) {
-    engine::Image& face = ui.Panel(parent, name, rect, kNone, true);
-    auto& button = face.gameObject().AddComponent<engine::Button>();
-    button.anchorMin = rect.anchorMin;
-    button.anchorMax = rect.anchorMax;
-    button.offsetMin = rect.offsetMin;
-    button.offsetMax = rect.offsetMax;
-    return button;
-}
-
-// Slot `k` of `rows` in a column: background, button, level label, lock. The button comes
-// before the label and the lock, so that the model under it is drawn beneath them.
-void BuildSlot(SceneContext& ctx, engine::GameObject& column, MyFish_3Item& item, int k, int rows) {
-    UiLayout& ui = ctx.layout;
-    const float top = static_cast<float>(k) / static_cast<float>(rows);
-    const float bottom = static_cast<float>(k + 1) / static_cast<float>(rows);
-    const std::string n = std::to_string(k);
-    auto& slot = ui.Panel(column, ("Slot_" + n).c_str(),
-                          UiRect{vec2(0.0f, top), vec2(1.0f, bottom), vec2(kSlotInset), vec2(-kSlotInset)}, kNone);
-    engine::GameObject& s = slot.gameObject();
-    engine::Image& back = ui.Panel(s, ("BackImg_" + n).c_str(), UiRect::Fill(), kWhite);
-    engine::Button& button = UnboundButton(ui, s, ("Btn_" + n).c_str(), UiRect::Fill());
-    engine::Text& label =
-        ui.Label(s, ("LevelTxt_" + n).c_str(), UiRect::At(UiAnchor::TopLeft, vec2(44, 26), vec2(80, 44)), 34, "",
-                 kInk, engine::TextAlign::Left);
-    label.bold = true;
-    engine::GameObject& lock =
-        ui.Picture(s, ("LockImg_" + n).c_str(), UiRect::At(UiAnchor::Centre, vec2(0, 6), vec2(86, 86)), ctx.assets.lock)
-            .gameObject();
-    (k == 0 ? item.Btn_0 : k == 1 ? item.Btn_1 : item.Btn_2) = &button;
-    (k == 0 ? item.BackImg_0 : k == 1 ? item.BackImg_1 : item.BackImg_2) = &back;
-    (k == 0 ? item.LevelTxt_0 : k == 1 ? item.LevelTxt_1 : item.LevelTxt_2) = &label;
-    (k == 0 ? item.LockImg_0 : k == 1 ? item.LockImg_1 : item.LockImg_2) = &lock;
-}
 
 // The model of car `level` placed in a template's button as the menu places the others.
 void PlaceListModel(SceneContext& ctx, const Game_Start_Menu& menu, engine::Button& button, int level) {
-    const engine::GameObject& car = *ctx.scene.fishObject->LevelFishTemplate_List[static_cast<size_t>(level)];
-    engine::GameObject& model = ctx.engine.Instantiate(car, menu.positionFish, menu.rotationFish, &button.gameObject());
-    const auto& box = *model.GetComponent<engine::BoxCollider>();
-    const float s = 192.0f / box.size.z * menu.getScaleFact_2(level);
-    glm::vec3 p = menu.positionCar;
-    p.y = -0.5f * box.size.y * s + 17.0f;
-    ctx.engine.Destroy(*model.GetComponent<GameCar>());
-    ctx.engine.Destroy(*model.GetComponent<engine::Rigidbody>());
-    ctx.engine.Destroy(*model.GetComponent<engine::BoxCollider>());
-    model.transform().SetLocalPosition(p);
-    model.transform().SetLocalRotation(menu.rotationCar);
-    model.transform().SetLocalScale(glm::vec3(s));
+    CarColumnModel(ctx, button, level, menu.positionFish, menu.rotationFish, menu.getScaleFact_2(level),
+                   menu.positionCar, menu.rotationCar);
 }
 
 void BuildListTemplates(SceneContext& ctx, Game_Start_Menu& menu) {
     UiLayout& ui = ctx.layout;
     {
-        engine::GameObject& root = TemplateRoot(ctx, "StartCarList_3Item_Template", kColumnWidth);
+        engine::GameObject& root = CarColumnTemplateRoot(ctx, "StartCarList_3Item_Template", kColumnWidth);
         auto& item = root.AddComponent<MyFish_3Item>();
-        for (int k = 0; k < 3; ++k) BuildSlot(ctx, root, item, k, 3);
+        for (int k = 0; k < 3; ++k) CarColumnSlot(ctx, root, item, k, 3);
         menu.StartCarList_3Item_Template = &root;
     }
     {
         // Cars 87 and 88 in the top two slots; the third stays empty.
-        engine::GameObject& root = TemplateRoot(ctx, "StartCarList_77_78_Template", kColumnWidth);
+        engine::GameObject& root = CarColumnTemplateRoot(ctx, "StartCarList_77_78_Template", kColumnWidth);
         auto& item = root.AddComponent<MyFish_3Item>();
-        for (int k = 0; k < 2; ++k) BuildSlot(ctx, root, item, k, 3);
+        for (int k = 0; k < 2; ++k) CarColumnSlot(ctx, root, item, k, 3);
         const int first = rules::kLastLevel - 1;
         PlaceListModel(ctx, menu, *item.Btn_0, first);
         PlaceListModel(ctx, menu, *item.Btn_1, first + 1);
@@ -136,16 +74,16 @@ void BuildListTemplates(SceneContext& ctx, Game_Start_Menu& menu) {
         menu.StartCarList_77_78_Template = &root;
     }
     {
-        engine::GameObject& root = TemplateRoot(ctx, "StartCarList_Champion_Template", kColumnWidth * 1.2f);
+        engine::GameObject& root = CarColumnTemplateRoot(ctx, "StartCarList_Champion_Template", kColumnWidth * 1.2f);
         auto& item = root.AddComponent<MyFish_3Item>();
-        BuildSlot(ctx, root, item, 0, 1);
+        CarColumnSlot(ctx, root, item, 0, 1);
         AddTrophy(item.Btn_0->gameObject(), "ChampionTrophy", 300.0f);
         item.LevelTxt_0->SetText("");
         ui.Label(*root.children().front(), "ChampionTitle",
                  UiRect::Row(UiAnchor::Bottom, -60, 90, 4, 4), 34, "CHAMPION", kInk);
         menu.StartCarList_Champion_Template = &root;
     }
-    menu.Blank_Split_Panel_Template = &TemplateRoot(ctx, "Blank_Split_Panel_Template", kSpacerWidth);
+    menu.Blank_Split_Panel_Template = &CarColumnTemplateRoot(ctx, "Blank_Split_Panel_Template", kSpacerWidth);
 }
 
 void BuildBadges(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {

@@ -1,0 +1,99 @@
+// The garage and the laboratory drawn in a real window: the grid's car models sit in their
+// slots (a locked one dark under its lock), and the laboratory's nine rows show.
+#include "data/Data.h"
+#include "engine/gl/ScreenCapture.h"
+#include "engine/ui/Image.h"
+#include "tests/render/RenderFixture.h"
+#include "tests/support/SceneFixture.h"
+#include "ui/LaboratoryItem.h"
+#include "ui/Laboratory_Menu.h"
+#include "ui/MyFish_Menu.h"
+#include "ui/UI_Control.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class GarageRenderTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
+        SceneFixture::SetUp();
+        engine::SdlWindowSettings settings;
+        settings.width = 540;
+        settings.height = 960;
+        settings.title = "garage render test";
+        settings.fixedFrameTime = 0.02f;
+        settings.dpi = 160.0f;
+        backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
+        engine().SetBackend(backend_.get());
+        StartUp();
+        engine().targetFrameRate = -1;
+        scene().ui->IntroPanel_OnClick();
+        Frames(2);
+    }
+    void TearDown() override {
+        if (backend_) {
+            engine().SetBackend(nullptr);
+            backend_.reset();
+        }
+        SceneFixture::TearDown();
+    }
+    engine::ImageData Capture(const char* name) {
+        engine::ImageData last;
+        engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { last = std::move(image); });
+        Frames(1);
+        // Kept for a look when QUILLMERE_KEEP_FRAMES names a folder.
+        if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
+            std::string error;
+            engine::SavePng(last, (std::filesystem::path(dir) / (std::string(name) + ".png")).string(), &error);
+        }
+        return last;
+    }
+    // Pixels of the slot's box that differ from its background: the model drawn in it.
+    static int ModelPixels(const engine::ImageData& image, const engine::Image& back) {
+        const engine::ScreenRect r = back.screenRect();
+        return render_test::CountDifferent(image, static_cast<int>(r.x), static_cast<int>(r.y),
+                                           static_cast<int>(r.x + r.width), static_cast<int>(r.y + r.height),
+                                           render_test::ToRgb(back.color));
+    }
+
+    std::unique_ptr<engine::SdlBackend> backend_;
+};
+
+TEST_F(GarageRenderTest, UnlockedCarsShowTheirModelsAndLockedOnesShowThemDark) {
+    MyFish_Menu& garage = *scene().garageMenu;
+    Data::fishLevel = 4;
+    garage.MyFishMenuSetAndActive();
+    Frames(1);
+    const engine::ImageData image = Capture("garage");
+    for (int car : {0, 1, 2, 3, 4, 5, 6}) {
+        const engine::Image& back = *garage.MyFish_BackImg_List[static_cast<size_t>(car)];
+        EXPECT_GT(ModelPixels(image, back), static_cast<int>(back.screenRect().width * back.screenRect().height / 8))
+            << "car " << car << " drawn in its slot";
+    }
+}
+
+TEST_F(GarageRenderTest, LaboratoryShowsItsNineRows) {
+    Laboratory_Menu& lab = *scene().laboratoryMenu;
+    lab.LaboratoryMenuActive();
+    Frames(1);
+    const engine::ImageData image = Capture("laboratory");
+    for (LaboratoryItem* row : {lab.FishCoin_Double, lab.FishCoin_Reward, lab.Fish_MaxCount, lab.FishCoin_Time,
+                                lab.Auto_Time, lab.FishEgg_MaxCount, lab.FishEgg_Time, lab.FishLevel_Max,
+                                lab.FishLevel_Min}) {
+        const engine::ScreenRect r = row->gameObject().GetComponent<engine::Image>()->screenRect();
+        EXPECT_GT(r.y, 0.0f);
+        EXPECT_LT(r.y + r.height, 960.0f - 50.0f) << row->gameObject().name << " above the banner";
+        EXPECT_GT(render_test::CountDifferent(image, static_cast<int>(r.x), static_cast<int>(r.y),
+                                              static_cast<int>(r.x + r.width), static_cast<int>(r.y + r.height),
+                                              render_test::ToRgb(row->gameObject().GetComponent<engine::Image>()->color)),
+                  200)
+            << row->gameObject().name << " shows its texts and button";
+    }
+}
+
+}  // namespace
