@@ -4,6 +4,7 @@
 #include "tests/coupon_service/ServedCoupons.h"
 #include "tests/support/ParamNames.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -127,11 +128,17 @@ TEST(CouponServer, LogsOneLinePerRequestWithoutTheNumber) {
     ASSERT_EQ(lines.size(), 4u);
     const std::vector<std::string> outcomes = {"200 coupon \\*\\*\\*89 granted 5", "200 coupon \\*\\*\\*21 unknown or used",
                                                "200 malformed body \\(14 bytes\\)", "404 no such path"};
-    for (size_t i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE(lines[i]);
-        EXPECT_TRUE(std::regex_match(lines[i], std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ 127\\.0\\.0\\.1 POST /\\S+ " +
-                                                          outcomes[i] + " \\(\\d+\\.\\d\\d ms\\)")));
-        for (const char* hidden : {"3456789", "7654321", "5555555"}) EXPECT_EQ(lines[i].find(hidden), std::string::npos);
+    // Each worker thread logs once its reply is out, so the lines may come in any order.
+    for (const std::string& outcome : outcomes) {
+        const std::regex line("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ 127\\.0\\.0\\.1 POST /\\S+ " + outcome +
+                              " \\(\\d+\\.\\d\\d ms\\)");
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, line); }),
+                  1)
+            << outcome;
+    }
+    for (const std::string& l : lines) {
+        SCOPED_TRACE(l);
+        for (const char* hidden : {"3456789", "7654321", "5555555"}) EXPECT_EQ(l.find(hidden), std::string::npos);
     }
 }
 
