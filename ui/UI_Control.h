@@ -27,6 +27,7 @@ class GetCoinPanel;
 class Boast_Menu;
 class Localizing;
 class Option_Menu;
+class Coupon_Menu;
 
 namespace platform {
 class GameServices;
@@ -48,6 +49,7 @@ public:
     GetCoinPanel* getCoinPanel = nullptr;
     ::Boast_Menu* Boast_Menu = nullptr;
     ::Option_Menu* Option_Menu = nullptr;
+    ::Coupon_Menu* Coupon_Menu = nullptr;
     platform::GameServices* GameServices = nullptr;  // sign-in, the leaderboard, the achievements
     std::string LeaderBoardId;                       // a build setting
     // Two alternating backgrounds of unlocked cars in the car lists.

@@ -51,6 +51,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildResultMenu(ctx);
     BuildCoinPanel(ctx);
     BuildOptionMenu(ctx);      // the options dialog with the cloud save
+    BuildCouponMenu(ctx);      // the coupon dialog, over the options
     BuildSplash(ctx);          // over everything at start-up
     WireControllers(ctx);
     return scene;

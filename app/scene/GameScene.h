@@ -26,6 +26,7 @@ class GetCoinPanel;
 class Boast_Menu;
 class AdMob;
 class Option_Menu;
+class Coupon_Menu;
 
 namespace platform {
 class GameServices;
@@ -46,6 +47,7 @@ struct GameScene {
     Boast_Menu* boastMenu = nullptr;
     AdMob* adMob = nullptr;
     Option_Menu* optionMenu = nullptr;
+    Coupon_Menu* couponMenu = nullptr;
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;
