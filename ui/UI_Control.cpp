@@ -10,6 +10,7 @@
 #include "services/Sound_Control.h"
 #include "ui/Boast_Menu.h"
 #include "ui/DisplayTextPanel.h"
+#include "ui/Coupon_Menu.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/localization/Localizing.h"
 #include "ui/Option_Menu.h"
@@ -67,6 +68,10 @@ bool UI_Control::MenuActiveCheckAndClose() {
     }
     if (Option_Menu && Option_Menu->ActiveStateGet()) {
         Option_Menu->Option_Menu_Close();
+        closed = true;
+    }
+    if (Coupon_Menu && Coupon_Menu->ActiveStateGet()) {
+        Coupon_Menu->ColseBtn_OnClick();
         closed = true;
     }
     if (DisplayTextPanel && DisplayTextPanel->ActiveStateGet()) {

@@ -29,6 +29,7 @@ class Boast_Menu;
 class Localizing;
 class Option_Menu;
 class DisplayTextPanel;
+class Coupon_Menu;
 
 namespace platform {
 class GameServices;
@@ -51,6 +52,7 @@ public:
     ::Boast_Menu* Boast_Menu = nullptr;
     ::Option_Menu* Option_Menu = nullptr;
     ::DisplayTextPanel* DisplayTextPanel = nullptr;  // the timed information popup
+    ::Coupon_Menu* Coupon_Menu = nullptr;
     platform::GameServices* GameServices = nullptr;  // sign-in, the leaderboard, the achievements
     std::string LeaderBoardId;                       // a build setting
     // Two alternating backgrounds of unlocked cars in the car lists.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "platform/ads/desktop/DesktopAdsMode.h"
+#include "platform/http/HttpUrl.h"
 #include "run/GameRules.h"
 
 #include <CLI/CLI.hpp>
@@ -136,6 +137,23 @@ std::string LanguageCode(std::string_view v) {
     return std::string(v);
 }
 
+// What --coupon types into the coupon field: any text the field takes (the dialog itself
+// tells a malformed number), without control characters.
+constexpr size_t kMaxCouponText = 16;
+std::string CouponText(std::string_view v) {
+    if (v.empty() || v.size() > kMaxCouponText)
+        Fail("--coupon", "needs the text to type, 1 to " + Text(kMaxCouponText) + " characters");
+    for (unsigned char c : v)
+        if (c < 0x20 || c == 0x7F) Fail("--coupon", "must not carry control characters");
+    return std::string(v);
+}
+
+std::string CouponEndpoint(std::string_view v) {
+    if (const std::string problem = platform::HttpUrl::Problem(v); !problem.empty())
+        Fail("--coupon-endpoint", Shown(v) + " " + problem);
+    return std::string(v);
+}
+
 // The option name that starts a CLI11 message ("--frames: 1 required TEXT missing").
 std::string NamedIn(const std::string& message) {
     const size_t colon = message.find(':');
@@ -176,10 +194,15 @@ std::string Usage() {
            "  --ads MODE          the desktop adverts: ready (both services fill, the default),\n"
            "                      client or network (only that one fills), none, or skip\n"
            "                      (every video is closed before its end)\n"
+           "  --coupon NUMBER     after the splash, open the coupon dialog, type NUMBER and press\n"
+           "                      insert; headless, the run ends with the redemption\n"
+           "  --coupon-endpoint URL  the coupon endpoint (http or https, path included) instead\n"
+           "                      of the build's\n"
            "  --stats             print frames per second, time to the first frame and peak memory\n"
            "  --version           print the version\n"
            "  --help              this text\n"
            "Headless without --frames or --runs stops after one whole loop (with --autoplay),\n"
+           "once the coupon's redemption has ended (with --coupon alone),\n"
            "at the end of the run (with --level alone; nobody answers the end screens) or\n"
            "after 500 frames of the start-up preview.\n";
 }
@@ -202,6 +225,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_option("--lang")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_option("--signin")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    for (const char* name : {"--coupon", "--coupon-endpoint"})
+        cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     for (const char* name : {"--tap", "--back"})
         cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
@@ -257,6 +282,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                 Fail("--ads", Shown(*v) + " is not ready, client, network, none or skip");
             o.ads = *v;
         }
+        if (auto v = last("--coupon")) o.coupon = CouponText(*v);
+        if (auto v = last("--coupon-endpoint")) o.couponEndpoint = CouponEndpoint(*v);
         if (given.count("--tap")) {
             std::map<std::int64_t, int> fingers;
             for (const std::string& v : given["--tap"]) {
@@ -268,6 +295,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         }
         if (given.count("--back"))
             for (const std::string& v : given["--back"]) o.backs.push_back(Frame("--back", v));
+        if (o.coupon && o.level) Fail("--coupon", "goes through the splash and the start menu; it cannot be used with --level");
         if (o.screenshot && o.headless) Fail("--screenshot", "needs a window; it cannot be used with --headless");
     } catch (const Fault& f) {
         r.error = f.what();

@@ -36,6 +36,9 @@ struct Options {
     std::optional<std::string> lang;     // the system language's code, instead of the platform's
     // How the desktop advert services behave: ready, client, network, none or skip.
     std::string ads = "ready";
+    // The coupon dialog: a number typed and inserted after the splash, and where it goes.
+    std::optional<std::string> coupon;
+    std::optional<std::string> couponEndpoint;  // a whole http(s) address, path included
     bool help = false;
     bool version = false;
 };

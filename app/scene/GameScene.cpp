@@ -55,6 +55,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildOptionMenu(ctx);      // the options dialog with the cloud save
     BuildLaboratoryMenu(ctx);  // the upgrades
     BuildInfoPanel(ctx);       // the timed information popup, over the menus
+    BuildCouponMenu(ctx);      // the coupon dialog, over the options
     BuildSplash(ctx);          // over everything at start-up
     WireControllers(ctx);
     return scene;

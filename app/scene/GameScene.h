@@ -30,6 +30,7 @@ class MyFish_Menu;
 class FishShop_Menu;
 class Laboratory_Menu;
 class DisplayTextPanel;
+class Coupon_Menu;
 
 namespace platform {
 class GameServices;
@@ -54,6 +55,7 @@ struct GameScene {
     FishShop_Menu* shopMenu = nullptr;
     Laboratory_Menu* laboratoryMenu = nullptr;
     DisplayTextPanel* infoPanel = nullptr;
+    Coupon_Menu* couponMenu = nullptr;
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;

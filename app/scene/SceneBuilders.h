@@ -1,5 +1,7 @@
 #pragma once
 // One builder per concern of the scene; BuildGameScene calls them in step order.
+#include <string>
+
 namespace app {
 
 struct SceneContext;
@@ -23,6 +25,9 @@ void BuildMainMenu(SceneContext& ctx);
 void BuildResultMenu(SceneContext& ctx);
 void BuildCoinPanel(SceneContext& ctx);
 void BuildOptionMenu(SceneContext& ctx);
+void BuildCouponMenu(SceneContext& ctx);
+// The coupon endpoint's address on the build's host.
+std::string CouponEndpoint(const std::string& host);
 void BuildSplash(SceneContext& ctx);
 void BuildGarageMenu(SceneContext& ctx);
 void BuildShopMenu(SceneContext& ctx);

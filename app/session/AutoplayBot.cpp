@@ -5,13 +5,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "pools/FishObject.h"
 #include "run/GameCar.h"
 #include "run/MainCamera.h"
 #include "services/AdMob.h"
+#include "engine/ui/InputField.h"
 #include "ui/Boast_Menu.h"
+#include "ui/Coupon_Menu.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
 #include "ui/Game_Start_Menu.h"
@@ -139,12 +142,57 @@ void AutoplayBot::Press(engine::Button& button, std::int64_t next) {
         Fault(Describe(button) + " is covered at " + Where(at) + " by '" +
               (top ? top->gameObject().name : std::string("nothing that takes touches")) + "'");
     }
-    samePresses_ = (&button == lastPressed_) ? samePresses_ + 1 : 1;
+    TapCentre(&button, Describe(button), at, next);
+}
+
+void AutoplayBot::Touch(const engine::UiElement& element, std::int64_t next) {
+    const glm::vec2 at = Centre(element.screenRect());
+    const engine::UiElement* top = engine::EventSystem::Raycast(engine_, at);
+    const std::string what = "the widget '" + element.gameObject().name + "'";
+    if (!top || &top->gameObject() != &element.gameObject())
+        Fault(what + " is covered at " + Where(at) + " by '" +
+              (top ? top->gameObject().name : std::string("nothing that takes touches")) + "'");
+    TapCentre(&element, what, at, next);
+}
+
+void AutoplayBot::TapCentre(const void* what, const std::string& description, glm::vec2 at, std::int64_t next) {
+    samePresses_ = (what == lastPressed_) ? samePresses_ + 1 : 1;
     if (samePresses_ > kMaxSamePresses)
-        Fault("pressing " + Describe(button) + " " + std::to_string(kMaxSamePresses) + " times changed nothing");
-    lastPressed_ = &button;
+        Fault("pressing " + description + " " + std::to_string(kMaxSamePresses) + " times changed nothing");
+    lastPressed_ = what;
     engine_.script().ScheduleTap(next, at, 0);
     waitUntil_ = next + kClickFrames;
+}
+
+bool AutoplayBot::CouponRedemptionEnded() const {
+    return couponInserted_ && engine_.frameCount() >= waitUntil_ && scene_ && scene_->couponMenu &&
+           !scene_->couponMenu->ExchangeUnderWay();
+}
+
+bool AutoplayBot::RedeemCoupon(std::int64_t next) {
+    if (coupon.empty() || couponInserted_ || !scene_) return false;
+    GameScene& s = *scene_;
+    if (!s.couponMenu) Fault("the scene has no coupon dialog");
+    Coupon_Menu& menu = *s.couponMenu;
+    if (s.ui->IntroPanel->activeInHierarchy()) {
+        Press(Need(*s.ui->IntroPanel, "IntroPanel_OnClick"), next);
+    } else if (!menu.ActiveStateGet()) {
+        Press(Need(s.canvas->gameObject(), "Coupon_Menu_Open"), next);
+    } else if (!menu.CouponText->isFocused() && !couponTyped_) {
+        Touch(*menu.CouponText, next);
+    } else if (!couponTyped_) {
+        // What the field holds from before goes first, one backspace a character.
+        std::string typed;
+        for (unsigned char c : menu.CouponText->text)
+            if ((c & 0xC0) != 0x80) typed.push_back('\b');
+        engine_.script().ScheduleText(next, typed + coupon);
+        couponTyped_ = true;
+        waitUntil_ = next + 1;
+    } else {
+        Press(Need(menu.gameObject(), "InsertBtn_OnClick"), next);
+        couponInserted_ = true;
+    }
+    return true;
 }
 
 void AutoplayBot::PickAndGo(std::int64_t next) {
@@ -218,6 +266,8 @@ void AutoplayBot::Decide() {
     const std::int64_t next = engine_.frameCount();  // the frame about to run
     if (scene_) {
         if (next < waitUntil_) return;  // the last tap has not clicked yet
+        if (RedeemCoupon(next)) return;
+        if (!playsLoops) return;
         if (PlayMenus(next)) return;
         lastPressed_ = nullptr;  // on the road: the next menu starts a new count
     }

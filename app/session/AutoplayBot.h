@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include <glm/glm.hpp>
 
 namespace engine {
 class Button;
 class Engine;
 class GameObject;
+class UiElement;
 }  // namespace engine
 class MainCamera;
 class FishObject;
@@ -37,6 +41,14 @@ public:
     // Which car the start menu picks; the highest unlocked one when empty. Must name an
     // unlocked car.
     std::function<int()> carChoice;
+    // Text to redeem in the coupon dialog before anything else: the splash, the dialog's
+    // opener, the field, the text, insert. Empty: no coupon.
+    std::string coupon;
+    // Whether the bot plays the loop (menus and the road) once the coupon is done.
+    bool playsLoops = true;
+    // The coupon's insert has been pressed and its redemption has ended (done, a failure
+    // line, or an answer that unlocks nothing).
+    bool CouponRedemptionEnded() const;
 
     // Looks at the game after a frame and schedules the taps for the next one. Throws
     // std::runtime_error when a button it needs cannot be pressed (covered, out of its
@@ -50,8 +62,14 @@ private:
     // Presses what the shown screens ask for; false when no menu needs anything.
     bool PlayMenus(std::int64_t next);
     void PickAndGo(std::int64_t next);
+    // One step of the coupon sequence; false once it has nothing more to do.
+    bool RedeemCoupon(std::int64_t next);
     // Taps the centre of `button` in frame `next`, after checking that the tap lands on it.
     void Press(engine::Button& button, std::int64_t next);
+    // Taps the centre of a widget that is not a button (a text field), checking it is on top there.
+    void Touch(const engine::UiElement& element, std::int64_t next);
+    // Taps `at` in frame `next` for `what`, counting presses of the same widget in a row.
+    void TapCentre(const void* what, const std::string& description, glm::vec2 at, std::int64_t next);
     // The active button under `root` bound to `operation` (with `argument`, when given).
     static engine::Button* Find(engine::GameObject& root, std::string_view operation,
                                 std::optional<int> argument = std::nullopt);
@@ -68,11 +86,13 @@ private:
     bool drawn_[2] = {false, false};
     bool carryOut_[2] = {true, true};
     std::int64_t waitUntil_ = 0;  // a menu tap is under way until this frame
-    const engine::Button* lastPressed_ = nullptr;
+    const void* lastPressed_ = nullptr;
     int samePresses_ = 0;
     bool carPicked_ = false;
     bool videoTried_ = false;  // a video was taken for the offer showing now
     bool adWasShowing_ = false;
+    bool couponTyped_ = false;
+    bool couponInserted_ = false;
 };
 
 }  // namespace app

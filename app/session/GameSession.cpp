@@ -3,6 +3,7 @@
 #include "data/Data.h"
 #include "engine/core/Engine.h"
 #include "run/MainCamera.h"
+#include "ui/Coupon_Menu.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/UI_Control.h"
@@ -22,16 +23,21 @@ GameSession::GameSession(engine::Engine& engine, GameScene& scene, const Options
     : engine_(engine), scene_(scene), options_(options), summaryOut_(summaryOut) {
     frameLimit_ = options.frames;
     runLimit_ = options.runs;
-    if (options.headless && !frameLimit_ && !runLimit_) {
+    if (options.couponEndpoint && scene.couponMenu) scene.couponMenu->Endpoint = *options.couponEndpoint;
+    // Headless with a coupon alone, the run ends with the redemption.
+    endsWithCoupon_ = options.headless && options.coupon && !options.autoplay && !frameLimit_ && !runLimit_;
+    if (options.headless && !frameLimit_ && !runLimit_ && !endsWithCoupon_) {
         // A headless run always ends by itself.
         if (options.level || options.autoplay) runLimit_ = 1;
         else frameLimit_ = kPreviewFrames;
     }
     loopEndsWithRun_ = options.headless && !options.autoplay;
-    if (options.autoplay) {
+    if (options.autoplay || options.coupon) {
         // Its own generator: the game's random sources draw exactly as without the bot.
         const std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
         bot_.emplace(engine, scene, options.botSkill, seed);
+        bot_->coupon = options.coupon.value_or("");
+        bot_->playsLoops = options.autoplay;
     }
     if (options.trace) trace_ = std::make_unique<TraceWriter>(*options.trace);
     summaries_.reserve(static_cast<size_t>(runLimit_ ? std::min(*runLimit_, kReservedSummaries) : 64));
@@ -110,6 +116,7 @@ bool GameSession::Frame() {
         OnLoopEnded();
     }
     if (last || engine_.quitRequested()) finished_ = true;
+    if (endsWithCoupon_ && bot_->CouponRedemptionEnded()) finished_ = true;
     if (finished_ && !last && screenshotWriter && options_.screenshot) {
         // Ended by the run count or a quit: capture one more frame as it stands.
         screenshotWriter(*options_.screenshot);

@@ -69,6 +69,7 @@ private:
     std::optional<std::int64_t> frameLimit_;
     std::optional<int> runLimit_;
     bool finished_ = false;
+    bool endsWithCoupon_ = false;
 };
 
 }  // namespace app

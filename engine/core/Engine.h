@@ -31,6 +31,7 @@ class AudioDevice;
 class AudioSource;
 class ParticleSystem;
 class Button;
+class InputField;
 class UiElement;
 class Canvas;
 class Camera;
@@ -172,6 +173,8 @@ public:
     Registry<Canvas>& canvases() { return canvases_; }
     // Buttons under each pointer that went down (mouse first, then fingers).
     std::array<Button*, Input::kMaxTouches + 1>& pressedButtons() { return pressedButtons_; }
+    // The text field that typing goes into, if any.
+    InputField*& focusedInputField() { return focusedInputField_; }
 
 private:
     friend class GameObject;
@@ -250,6 +253,7 @@ private:
     Registry<UiElement> uiElements_;
     Registry<Canvas> canvases_;
     std::array<Button*, Input::kMaxTouches + 1> pressedButtons_{};
+    InputField* focusedInputField_ = nullptr;
     Engine* previous_ = nullptr;
 };
 

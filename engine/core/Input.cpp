@@ -26,6 +26,7 @@ void Input::BeginFrame() {
     }
     count_ = kept;
     keyDown_.fill(false);
+    typed_.clear();
 }
 
 Touch* Input::Find(int pointerId) {

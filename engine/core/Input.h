@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -16,12 +18,13 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key : std::uint8_t { Escape, Space, Left, Right, Up, Down, Return, Count };
+enum class Key : std::uint8_t { Escape, Space, Left, Right, Up, Down, Return, Backspace, Count };
 
 class Input {
 public:
     static constexpr int kMaxTouches = 10;
     static constexpr int kMousePointer = -1;
+    Input() { typed_.reserve(64); }  // typing allocates nothing
 
     int touchCount() const { return count_; }
     const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
@@ -32,6 +35,12 @@ public:
     // false when that pointer is not known.
     bool PointerPosition(int pointerId, glm::vec2& out) const;
 
+    // What was typed this frame, UTF-8, in order: '\b' stands for a backspace and '\n'
+    // for the return key, so a text field sees edits in the order they were made.
+    const std::string& inputString() const { return typed_; }
+    // Whether a text field has focus and wants typed text (the window turns text input on).
+    bool textInputWanted = false;
+
     // --- backend side -------------------------------------------------------
     // Ages last frame's touches: ended ones go, the rest become stationary.
     void BeginFrame();
@@ -40,6 +49,7 @@ public:
     void PointerUp(int pointerId, glm::vec2 pos);
     void PressKey(Key k);
     void ReleaseKey(Key k);
+    void AddText(std::string_view utf8) { typed_.append(utf8); }
 
 private:
     Touch* Find(int pointerId);
@@ -51,6 +61,7 @@ private:
     // Pointer positions for the UI hit test: index 0 is the mouse, 1.. the fingers.
     std::array<glm::vec2, kMaxTouches + 1> pointerPos_{};
     std::array<bool, kMaxTouches + 1> pointerKnown_{};
+    std::string typed_;
 };
 
 }  // namespace engine

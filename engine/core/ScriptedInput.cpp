@@ -3,11 +3,15 @@
 namespace engine {
 
 void ScriptedInput::ScheduleTap(std::int64_t frame, glm::vec2 position, int fingerId) {
-    script_.push_back(Event{frame, position, fingerId, false, Key::Escape});
+    script_.push_back(Event{frame, position, fingerId, false, Key::Escape, {}});
+}
+
+void ScriptedInput::ScheduleText(std::int64_t frame, std::string utf8) {
+    script_.push_back(Event{frame, glm::vec2(0.0f), 0, false, Key::Count, std::move(utf8)});
 }
 
 void ScriptedInput::ScheduleKey(std::int64_t frame, Key key) {
-    script_.push_back(Event{frame, glm::vec2(0.0f), 0, true, key});
+    script_.push_back(Event{frame, glm::vec2(0.0f), 0, true, key, {}});
 }
 
 void ScriptedInput::Apply(std::int64_t frame, Input& input) {
@@ -18,7 +22,9 @@ void ScriptedInput::Apply(std::int64_t frame, Input& input) {
     if (script_.empty()) return;
     for (const Event& e : script_) {
         if (e.frame != frame) continue;
-        if (e.isKey) {
+        if (e.key == Key::Count) {
+            input.AddText(e.text);
+        } else if (e.isKey) {
             input.PressKey(e.key);
             releasing_.push_back(e.key);
         } else {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     void ScheduleTap(std::int64_t frame, glm::vec2 position, int fingerId = 0);
     // The key goes down in `frame` and up in the next.
     void ScheduleKey(std::int64_t frame, Key key);
+    // Text typed in `frame`, as Input::inputString() holds it ('\b' a backspace, '\n' return).
+    void ScheduleText(std::int64_t frame, std::string utf8);
     // Feeds what is due in `frame` into the input.
     void Apply(std::int64_t frame, Input& input);
 
@@ -32,6 +35,7 @@ private:
         int fingerId;
         bool isKey;
         Key key;
+        std::string text;  // typed text, when neither a key nor a touch
     };
     std::vector<Event> script_;
     std::vector<std::pair<int, glm::vec2>> lifting_;

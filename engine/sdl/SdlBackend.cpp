@@ -33,6 +33,7 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_DOWN: out = Key::Down; return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: out = Key::Return; return true;
+    case SDLK_BACKSPACE: out = Key::Backspace; return true;
     default: return false;
     }
 }
@@ -87,6 +88,9 @@ SdlBackend::SdlBackend(Engine& engine, const SdlWindowSettings& settings) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
+    // SDL starts with text input on; it is on only while a text field has focus, so keys
+    // bring up no input method over the game.
+    SDL_StopTextInput();
     fixedFrameTime_ = settings.fixedFrameTime;
     fixedDpi_ = settings.dpi;
     UpdateScreen(engine);
@@ -134,6 +138,13 @@ int SdlBackend::FingerSlot(std::int64_t sdlFinger, bool allocate) {
 }
 
 void SdlBackend::PollEvents(Engine& engine) {
+    // Last frame's focus decides: a field focused by a click takes typing from the next frame.
+    const bool wanted = engine.input().textInputWanted;
+    if (wanted != textInput_) {
+        textInput_ = wanted;
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(engine, e);
 }
@@ -176,8 +187,16 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
         }
         break;
     }
+    case SDL_TEXTINPUT:
+        if (textInput_) input.AddText(e.text.text);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // A text field's edits: backspace (repeating while held) and return.
+        if (e.type == SDL_KEYDOWN && textInput_) {
+            if (e.key.keysym.sym == SDLK_BACKSPACE) input.AddText("\b");
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.AddText("\n");
+        }
         Key k;
         if (!MapKey(e.key.keysym.sym, k)) break;
         if (e.type == SDL_KEYDOWN) {

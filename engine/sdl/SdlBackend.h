@@ -73,6 +73,7 @@ private:
     bool focusLost_ = false;
     bool minimised_ = false;
     bool paused_ = false;
+    bool textInput_ = false;  // SDL's text input is on
     float fixedFrameTime_ = 0.0f;
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastFrameEnd_;

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
@@ -153,6 +154,10 @@ void ProcessPointers(Engine& engine) {
         if (t.phase == TouchPhase::Began) {
             UiElement* hit = Raycast(engine, t.position);
             pressed[slot] = Enclosing<Button>(hit);
+            // A touch on a text field focuses it; one anywhere else lets the focused one go.
+            InputField* field = Enclosing<InputField>(hit);
+            if (field && field->enabled && field->interactable) field->Focus();
+            else if (InputField* focused = engine.focusedInputField()) focused->Unfocus();
             if (ScrollRect* view = Enclosing<ScrollRect>(hit); view && view->enabled)
                 view->BeginDrag(t.fingerId, t.position);
             // A tap that also ends in this frame is seen as Ended next frame.
@@ -171,6 +176,11 @@ void ProcessPointers(Engine& engine) {
         } else if (t.phase == TouchPhase::Canceled) {
             pressed[slot] = nullptr;
         }
+    }
+    // Typing goes to the focused field while it is shown; a hidden one loses its focus.
+    if (InputField* field = engine.focusedInputField()) {
+        if (!field->isActiveAndEnabled()) field->Unfocus();
+        else if (!input.inputString().empty()) field->Type(input.inputString());
     }
 }
 

@@ -88,6 +88,13 @@ TEST(Options, GoodCommandLines) {
         {{}, [](auto& o) { return o.ads == "ready"; }},
         {{"--ads", "skip"}, [](auto& o) { return o.ads == "skip"; }},
         {{"--ads=none", "--ads", "network"}, [](auto& o) { return o.ads == "network"; }},
+        // The coupon text goes to the dialog as typed; the dialog judges it.
+        {{"--coupon", " 012345678 "}, [](auto& o) { return *o.coupon == " 012345678 "; }},
+        {{"--coupon", "-12345678"}, [](auto& o) { return *o.coupon == "-12345678"; }},
+        {{"--coupon-endpoint", "https://coupons.example.com/Vorlance/SpendCoupon.php"},
+         [](auto& o) { return *o.couponEndpoint == "https://coupons.example.com/Vorlance/SpendCoupon.php"; }},
+        {{"--coupon-endpoint=http://127.0.0.1:8642/Vorlance/SpendCoupon.php"}, [](auto& o) { return !!o.couponEndpoint; }},
+        {{"--coupon-endpoint", "http://[::1]:65535/x?y=1"}, [](auto& o) { return !!o.couponEndpoint; }},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);
@@ -103,6 +110,20 @@ TEST(Options, BadCommandLines) {
         const char* message;
     } cases[] = {
         {{"--bogus"}, "unknown option --bogus"},
+        {{"--coupon", ""}, "--coupon: needs the text to type"},
+        {{"--coupon", "12345678901234567"}, "--coupon: needs the text to type, 1 to 16 characters"},
+        {{"--coupon", "1234\t5678"}, "--coupon: must not carry control characters"},
+        {{"--coupon", "123456789", "--level", "3"}, "--coupon: goes through the splash"},
+        {{"--coupon-endpoint", "ftp://host/x"}, "--coupon-endpoint: ftp://host/x is not an http:// or https:// address"},
+        {{"--coupon-endpoint", "127.0.0.1:8642"}, "is not an http:// or https:// address"},
+        {{"--coupon-endpoint", "http:///x"}, "has no host"},
+        {{"--coupon-endpoint", "http://user@host/x"}, "must not carry a user name"},
+        {{"--coupon-endpoint", "http://host:0/x"}, "has a port that is not 1 to 65535"},
+        {{"--coupon-endpoint", "http://host:65536/x"}, "has a port that is not 1 to 65535"},
+        {{"--coupon-endpoint", "http://host:/x"}, "has an empty port"},
+        {{"--coupon-endpoint", "http://ho st/x"}, "has a bad character in its host"},
+        {{"--coupon-endpoint", "http://host/a b"}, "has a space"},
+        {{"--coupon-endpoint", "http://host/x#frag"}, "a fragment"},
         {{"--ads", "sometimes"}, "--ads: sometimes is not ready, client, network, none or skip"},
         {{"--ads", "Ready"}, "--ads: Ready is not"},
         {{"--ads", "--mute"}, "--ads: needs a value, not the option --mute"},

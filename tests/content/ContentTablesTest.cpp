@@ -100,7 +100,7 @@ TEST(ShippedContent, SettingsCarryOnePackageId) {
     EXPECT_EQ(s.storeWebLink, "https://play.google.com/store/apps/details?id=com.quillmere.twincars");
     EXPECT_EQ(s.storeMarketLink, "market://details?id=com.quillmere.twincars");
     EXPECT_EQ(s.fileProviderAuthority, "com.quillmere.twincars.fileprovider");
-    EXPECT_EQ(s.couponEndpoint, "http://127.0.0.1:8089/coupon");
+    EXPECT_EQ(s.couponEndpoint, "http://127.0.0.1:8642");
     for (const std::string& id : {s.adAppId, s.adBannerUnitId, s.adInterstitialUnitId, s.adRewardedUnitId, s.leaderboardId}) {
         EXPECT_NE(id.find("quillmere-test"), std::string::npos) << id;
     }
