@@ -51,6 +51,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildResultMenu(ctx);
     BuildCoinPanel(ctx);
     BuildOptionMenu(ctx);      // the options dialog with the cloud save
+    BuildPictureMenu(ctx);     // the screenshot viewer and the share sheet
     BuildSplash(ctx);          // over everything at start-up
     WireControllers(ctx);
     return scene;

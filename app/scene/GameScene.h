@@ -26,9 +26,13 @@ class GetCoinPanel;
 class Boast_Menu;
 class AdMob;
 class Option_Menu;
+class Picture_Menu;
 
 namespace platform {
 class GameServices;
+}
+namespace platform::share {
+class DesktopShare;
 }
 
 namespace app {
@@ -46,6 +50,8 @@ struct GameScene {
     Boast_Menu* boastMenu = nullptr;
     AdMob* adMob = nullptr;
     Option_Menu* optionMenu = nullptr;
+    Picture_Menu* pictureMenu = nullptr;
+    std::shared_ptr<platform::share::DesktopShare> share;  // the desktop share sheet, with its outbox
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;
