@@ -143,7 +143,9 @@ TEST_P(ShareIntentTest, TheIntentCarriesTheStoreLinkAndTheFileWhenThereIsOne) {
     EXPECT_EQ(Entry(1), expected);
     const fs::path copy = Outbox() / "1" / "ScreenShot.png";
     EXPECT_EQ(fs::exists(copy), c.stream);
-    if (c.stream) EXPECT_EQ(ReadAll(copy), "png bytes");
+    if (c.stream) {
+        EXPECT_EQ(ReadAll(copy), "png bytes");
+    }
     EXPECT_FALSE(share().openedFileManager()) << "a test opened the file manager";
 }
 
