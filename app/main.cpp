@@ -2,6 +2,7 @@
 #include "app/cli/Options.h"
 #include "app/scene/Adverts.h"
 #include "app/scene/GameScene.h"
+#include "app/scene/Sharing.h"
 #include "app/session/GameSession.h"
 #include "app/window/Window.h"
 #include "engine/app/AppFolders.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
             ads.closesAtEnd = options.autoplay;
         }
         app::ChooseDesktopAdverts(ads);
+        // A share opens the file manager on its outbox entry, where someone can look.
+        app::ChooseDesktopShare(platform::share::DesktopShareSettings{.openFileManager = !options.headless});
         app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
         // The phone's game-services client, played by a file of its own beside the preferences.
         platform::DesktopGameServicesOptions services;

@@ -9,12 +9,15 @@
 #include "pools/FishObject.h"
 #include "run/GameCar.h"
 #include "run/GameRules.h"
+#include "services/Sound_Control.h"
+#include "ui/UI_Control.h"
 
 #include <array>
 #include <string>
 
 std::span<const engine::Operation> Boast_Menu::Operations() const {
     static constexpr std::array ops{
+        QM_OP(Boast_Menu, BoastBtn_OnClick),
         QM_OP(Boast_Menu, ColseBtn_OnClick),
     };
     return ops;
@@ -61,6 +64,11 @@ void Boast_Menu::FishSetAndActive(int level) {
         ChampionshipTextObject->SetActive(true);
     }
     gameObject().SetActive(true);
+}
+
+void Boast_Menu::BoastBtn_OnClick() {
+    UI_Control->Sound_Control->ButtonPushSound_Play();
+    UI_Control->ScreenShotCapture(0);
 }
 
 void Boast_Menu::ColseBtn_OnClick() { gameObject().SetActive(false); }

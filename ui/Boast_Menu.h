@@ -37,6 +37,8 @@ public:
     std::span<const engine::Operation> Operations() const override;
 
     void FishSetAndActive(int level);
+    // The share button: captures the screen with the popup on it and shares the picture.
+    void BoastBtn_OnClick();
     void ColseBtn_OnClick();
     bool ActiveStateGet() const;
 };

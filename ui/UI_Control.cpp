@@ -14,10 +14,16 @@
 #include "ui/Game_Start_Menu.h"
 #include "ui/localization/Localizing.h"
 #include "ui/Option_Menu.h"
+#include "ui/Picture_Menu.h"
 #include "platform/gameservices/GameServices.h"
+#include "platform/share/ShareBridge.h"
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
 
 std::span<const engine::Operation> UI_Control::Operations() const {
     static constexpr std::array ops{
@@ -30,6 +36,9 @@ std::span<const engine::Operation> UI_Control::Operations() const {
         QM_OP(UI_Control, PlayGameLeaderBoard_ScoreUpdate),
         QM_OP(UI_Control, PlayGameLeaderBoardShow_OnClick),
         QM_OP(UI_Control, PlayGameAchievementShow_OnClick),
+        QM_OP(UI_Control, ScreenShotCapture),
+        QM_OP(UI_Control, ShareAndroidScreenShotWithText),
+        QM_OP(UI_Control, ShareAndroid_UrlText),
     };
     return ops;
 }
@@ -72,6 +81,10 @@ bool UI_Control::MenuActiveCheckAndClose() {
     }
     if (Coupon_Menu && Coupon_Menu->ActiveStateGet()) {
         Coupon_Menu->ColseBtn_OnClick();
+        closed = true;
+    }
+    if (Picture_Menu && Picture_Menu->ActiveStateGet()) {
+        Picture_Menu->Picture_Menu_Close();
         closed = true;
     }
     if (DisplayTextPanel && DisplayTextPanel->ActiveStateGet()) {
@@ -153,4 +166,74 @@ void UI_Control::LeaderBoardPostAndShow() {
 
 void UI_Control::PlayGameAchievementShow_OnClick() {
     if (GameServices && GameServices->IsSignedIn()) GameServices->ShowAchievements();
+}
+
+// ---- screenshots and sharing -----------------------------------------------------------------
+
+void UI_Control::ScreenShotCapture(int type) {
+    if (type == 1) MainMenuDisppearBtn_Onclick();  // the menu stays out of the picture
+    ScreenShot(type);
+}
+
+void UI_Control::ScreenShot(int type) {
+    tex.reset();  // one capture at a time
+    // Read once everything of this frame is drawn, the dialogs opened in it too.
+    gameObject().engine().AtEndOfFrame([this, type] { ScreenShotTaken(type); });
+}
+
+void UI_Control::ScreenShotTaken(int type) {
+    engine::Engine& e = gameObject().engine();
+    // The banner's strip at the bottom stays out of the picture.
+    const int strip = MainCamera ? MainCamera->AdSmartBannerHeight_pixel : 0;
+    auto capture = std::make_shared<engine::Sprite>();
+    capture->name = "ScreenShot";
+    capture->image = e.ReadScreen(engine::CaptureRect{0, strip, e.screenWidth(), e.screenHeight() - strip});
+    std::string error;
+    if (!e.SavePng(capture->image, Data::screenShotFile, &error)) {
+        // The file must not go on holding an older capture that a share would send as this one.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(Data::screenShotFile, ec)))
+            std::filesystem::remove(Data::screenShotFile, ec);
+    }
+    const engine::ImageData& image = capture->image;
+    if (image.width <= 0 || image.height <= 0) return;  // nothing left above the strip
+    tex = capture;
+    if (type == 1) {
+        pictureImageSize = glm::vec2(500.0f, static_cast<float>(image.height) * 500.0f / static_cast<float>(image.width));
+        engine::Image& picture = *Picture_Menu->PictureImage;
+        picture.Place(picture.anchorMin, (picture.offsetMin + picture.offsetMax) * 0.5f, pictureImageSize);
+        picture.sprite = tex;
+        Picture_Menu->Picture_Menu_ActiveTrue();
+    } else if (type == 0) {
+        ShareAndroidScreenShotWithText();
+    }
+}
+
+void UI_Control::ShareAndroidScreenShotWithText() { Share_Send("image/*", &Data::screenShotFile); }
+
+void UI_Control::ShareAndroid_UrlText() {
+    Sound_Control->ButtonPushSound_Play();
+    Share_Send("text/plain", nullptr);
+}
+
+void UI_Control::Share_Send(const char* type, const std::string* file) {
+    if (!Share) return;
+    using platform::share::Intent;
+    Intent intent;
+    intent.setAction(Intent::ACTION_SEND);
+    intent.setType(type);
+    intent.putExtra(Intent::EXTRA_SUBJECT, "");
+    intent.putExtra(Intent::EXTRA_TITLE, "");
+    intent.putExtra(Intent::EXTRA_TEXT, Data::GooglePlayURL);
+    platform::share::Activity& activity = Share->currentActivity();
+    if (file) {
+        const platform::share::File screenShot(*file);
+        try {
+            const platform::share::Uri uri = Share->getUriForFile(activity, FileProviderAuthority, screenShot);
+            if (screenShot.exists()) intent.putExtra(Intent::EXTRA_STREAM, uri);
+        } catch (const std::invalid_argument&) {
+            // A file the provider does not serve: the link goes out alone, as with no file.
+        }
+    }
+    activity.startActivity(intent);
 }

@@ -30,9 +30,13 @@ class Localizing;
 class Option_Menu;
 class DisplayTextPanel;
 class Coupon_Menu;
+class Picture_Menu;
 
 namespace platform {
 class GameServices;
+}
+namespace platform::share {
+class ShareBridge;
 }
 
 class UI_Control : public engine::Behaviour<UI_Control> {
@@ -62,6 +66,11 @@ public:
     int score_bic = 0;
     engine::Image* MainMenuBtns = nullptr;          // the expanded main menu
     engine::Button* MainMenuAppearBtn = nullptr;    // the one button while it is folded
+    ::Picture_Menu* Picture_Menu = nullptr;         // the screenshot viewer
+    platform::share::ShareBridge* Share = nullptr;  // the phone's share sheet and file provider
+    std::string FileProviderAuthority;              // a build setting
+    engine::SpritePtr tex;                          // the last capture; none at start
+    glm::vec2 pictureImageSize{0.0f};               // the viewer's picture size
 
     std::span<const engine::Operation> Operations() const override;
     void Start() override;
@@ -85,6 +94,19 @@ public:
     void PlayGameLeaderBoardShow_OnClick();
     void PlayGameAchievementShow_OnClick();
 
+    // Captures the screen at the end of this frame; 1: into the viewer (the main menu
+    // folded out of the picture first), 0: shared at once.
+    void ScreenShotCapture(int type);
+    void ScreenShot(int type);
+    // Shares the screenshot file (when there is one) with the store link.
+    void ShareAndroidScreenShotWithText();
+    // Shares the store link as text.
+    void ShareAndroid_UrlText();
+
 private:
     void LeaderBoardPostAndShow();
+    // What the capture does once the frame is drawn.
+    void ScreenShotTaken(int type);
+    // A send intent with the store link, of `type`; `file`: the file attached when it exists.
+    void Share_Send(const char* type, const std::string* file);
 };

@@ -57,15 +57,10 @@ void BuildBoastMenu(SceneContext& ctx) {
     championTitle.bold = true;
     menu.ChampionshipTextObject = &championTitle.gameObject();
 
-    // The share button captures the popup and shares it; that comes with the sharing.
-    engine::Image& shareFace =
-        ui.Panel(c, "BoastBtn", UiRect::At(UiAnchor::Bottom, vec2(-225, -130), vec2(400, 150)), kShare, true);
-    auto& share = shareFace.gameObject().AddComponent<engine::Button>();
-    share.anchorMin = shareFace.anchorMin;
-    share.anchorMax = shareFace.anchorMax;
-    share.offsetMin = shareFace.offsetMin;
-    share.offsetMax = shareFace.offsetMax;
-    menu.BoastText = &ui.Label(shareFace.gameObject(), "BoastText", UiRect::Fill(), 60, "Share", kWhite);
+    // The share button captures the popup and shares it.
+    engine::Button& share = ui.Button(c, "BoastBtn", UiRect::At(UiAnchor::Bottom, vec2(-225, -130), vec2(400, 150)),
+                                      kShare, menu, "BoastBtn_OnClick");
+    menu.BoastText = &ui.Label(share.gameObject(), "BoastText", UiRect::Fill(), 60, "Share", kWhite);
     engine::Button& close = ui.Button(c, "ColseBtn", UiRect::At(UiAnchor::Bottom, vec2(225, -130), vec2(400, 150)),
                                       kClose, menu, "ColseBtn_OnClick");
     menu.ClostText = &ui.Label(close.gameObject(), "ClostText", UiRect::Fill(), 60, "Close", kWhite);

@@ -56,6 +56,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildLaboratoryMenu(ctx);  // the upgrades
     BuildInfoPanel(ctx);       // the timed information popup, over the menus
     BuildCouponMenu(ctx);      // the coupon dialog, over the options
+    BuildPictureMenu(ctx);     // the screenshot viewer and the share sheet
     BuildSplash(ctx);          // over everything at start-up
     WireControllers(ctx);
     return scene;

@@ -31,9 +31,13 @@ class FishShop_Menu;
 class Laboratory_Menu;
 class DisplayTextPanel;
 class Coupon_Menu;
+class Picture_Menu;
 
 namespace platform {
 class GameServices;
+}
+namespace platform::share {
+class DesktopShare;
 }
 
 namespace app {
@@ -56,6 +60,8 @@ struct GameScene {
     Laboratory_Menu* laboratoryMenu = nullptr;
     DisplayTextPanel* infoPanel = nullptr;
     Coupon_Menu* couponMenu = nullptr;
+    Picture_Menu* pictureMenu = nullptr;
+    std::shared_ptr<platform::share::DesktopShare> share;  // the desktop share sheet, with its outbox
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;

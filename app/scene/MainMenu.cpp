@@ -45,6 +45,16 @@ void BuildMainMenu(SceneContext& ctx) {
     ui.Panel(menu.gameObject(), "CollectionRow",
              UiRect::At(UiAnchor::Top, glm::vec2(-440, -kStep * 2.3f), glm::vec2(kSquare.x + 20, kStep * 2 + 20)),
              look::kCard, true);
+    // The share column at the right edge, above the right gauge and clear of the cars: the
+    // screenshot viewer's opener (its button comes with the viewer, PictureMenu.cpp) over
+    // the store link's share.
+    auto& shareRow = ui.Panel(menu.gameObject(), "ShareRow",
+                              UiRect::At(UiAnchor::Top, glm::vec2(420, -375), glm::vec2(kSquare.x + 20, kStep * 2)),
+                              look::kCard, true);
+    auto& link = ui.Button(shareRow.gameObject(), "ShareUrl_Btn",
+                           UiRect::At(UiAnchor::Centre, glm::vec2(0, kStep * 0.5f), kSquare), look::kPlain, hub,
+                           "ShareAndroid_UrlText");
+    ui.Label(link.gameObject(), "Text", UiRect::Fill(10), 44, "LINK", look::kWhite);
 
     auto& appear = ui.Button(*ctx.canvasObject, "MainMenuAppearBtn",
                              UiRect::At(UiAnchor::Bottom, glm::vec2(0, kRowY), kSquare), look::kPlain, hub,

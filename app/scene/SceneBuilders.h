@@ -28,6 +28,7 @@ void BuildOptionMenu(SceneContext& ctx);
 void BuildCouponMenu(SceneContext& ctx);
 // The coupon endpoint's address on the build's host.
 std::string CouponEndpoint(const std::string& host);
+void BuildPictureMenu(SceneContext& ctx);
 void BuildSplash(SceneContext& ctx);
 void BuildGarageMenu(SceneContext& ctx);
 void BuildShopMenu(SceneContext& ctx);

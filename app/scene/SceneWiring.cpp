@@ -50,6 +50,7 @@ void WireControllers(SceneContext& ctx) {
         texts->Game_Continue_Menu = s.continueMenu;
         texts->Game_Result_Menu = s.resultMenu;
         texts->Option_Menu = ui.Option_Menu;
+        texts->Picture_Menu = s.pictureMenu;
     }
     ui.LeaderBoardId = ctx.content.settings.leaderboardId;
     if (Game_Start_Menu* start = s.startMenu) {

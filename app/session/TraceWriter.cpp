@@ -10,6 +10,7 @@
 #include "run/MainCamera.h"
 #include "ui/localization/Localizing.h"
 #include "services/AdMob.h"
+#include "platform/share/desktop/DesktopShare.h"
 
 #include <cerrno>
 #include <cstring>
@@ -115,6 +116,7 @@ void TraceWriter::Write(std::int64_t frame, const GameScene& scene) {
         std::fprintf(f, ",\"ads\":{\"banner\":%s,\"overlay\":%s,\"interstitials\":%d,\"videos\":%d,\"rewards\":%d}",
                      ads->BannerShowing() ? "true" : "false", ads->AdShowing() ? "true" : "false",
                      ads->interstitialsShown(), ads->videosShown(), ads->rewardsDelivered());
+    std::fprintf(f, ",\"outbox\":%zu", scene.share ? scene.share->outbox().count() : std::size_t{0});
     std::fputs("}\n", f);
     if (!wroteFirst_) {
         wroteFirst_ = true;

@@ -1,8 +1,8 @@
 #pragma once
 // One JSON object per line describing the run after a frame: flags, distance, the
 // two cars, the camera, traffic counts, speeds, the road ring, the shown screens and
-// the stored progress, and the adverts (banner up, an advert covering the game, and
-// the interstitials, videos and rewards since start-up).
+// the stored progress, the adverts (banner up, an advert covering the game, and
+// the interstitials, videos and rewards since start-up), and the shares in the outbox.
 #include <cstdint>
 #include <cstdio>
 #include <string>

@@ -1,6 +1,9 @@
 #pragma once
 // What differs between the headless run and a real window: the source of input
 // events and frame times, and the drawing of the frame.
+#include "engine/render/CaptureRect.h"
+#include "engine/render/ImageData.h"
+
 #include <string>
 
 namespace engine {
@@ -20,6 +23,12 @@ public:
     // The user's most preferred language as the platform reports it ("de-AT"); empty
     // when it reports none, and the engine asks the environment instead.
     virtual std::string PreferredLanguageCode() const { return {}; }
+    // The drawn frame's pixels in `rect` (clipped to the screen; empty: the whole screen)
+    // as an RGB image, top row first. Only valid in an end-of-frame routine.
+    virtual ImageData ReadScreen(Engine& engine, CaptureRect rect) = 0;
+    // Writes an RGB or RGBA image as a PNG file, replacing it whole; false with the reason
+    // in *error when it cannot.
+    virtual bool SavePng(const ImageData& image, const std::string& path, std::string* error) = 0;
 };
 
 }  // namespace engine

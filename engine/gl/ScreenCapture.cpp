@@ -19,18 +19,13 @@
 namespace engine {
 
 ImageData ReadScreen(const Engine& engine, CaptureRect r) {
-    const int W = engine.screenWidth(), H = engine.screenHeight();
-    if (r.width <= 0 || r.height <= 0) r = CaptureRect{0, 0, W, H};
-    const int x0 = std::clamp(r.x, 0, W), y0 = std::clamp(r.y, 0, H);
-    const int x1 = std::clamp(r.x + r.width, 0, W), y1 = std::clamp(r.y + r.height, 0, H);
+    r = ClipToScreen(r, engine.screenWidth(), engine.screenHeight());
+    const int x0 = r.x, y0 = r.y;
     ImageData image;
     image.channels = 3;
-    image.width = x1 - x0;
-    image.height = y1 - y0;
-    if (image.width <= 0 || image.height <= 0) {
-        image.width = image.height = 0;
-        return image;
-    }
+    image.width = r.width;
+    image.height = r.height;
+    if (image.width <= 0 || image.height <= 0) return image;
     // RGBA is the one read-back format GLES guarantees; drop alpha after.
     std::vector<std::uint8_t> rgba(static_cast<size_t>(image.width) * image.height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Screen capture and PNG files: the drawn frame read back into an RGB image, PNG
 // encoding and decoding through SDL2_image, and sprites made from images.
+#include "engine/render/CaptureRect.h"
 #include "engine/render/ImageData.h"
 #include "engine/render/Sprite.h"
 
@@ -10,11 +11,6 @@
 namespace engine {
 
 class Engine;
-
-// A screen rectangle in pixels, y counted from the bottom edge (as GL reads pixels).
-struct CaptureRect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
 
 // Reads the back buffer's pixels in `rect` (clipped to the screen; an empty rect means the
 // whole screen) into an RGB image, top row first. Call after the frame is drawn and

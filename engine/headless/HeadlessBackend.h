@@ -3,8 +3,10 @@
 // (the last one repeating), so tests can play a slow or uneven device. Touches come from
 // the engine's scripted input (Engine::script()).
 #include "engine/core/Backend.h"
+#include "engine/core/Engine.h"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,10 +28,28 @@ public:
         return t;
     }
     bool headless() const override { return true; }
+    // Nothing is drawn, so a capture is a blank (black) image of the asked size: the code
+    // around a capture runs the same without a window.
+    ImageData ReadScreen(Engine& engine, CaptureRect rect) override;
+    // No image encoder without the window libraries: nothing is written.
+    bool SavePng(const ImageData&, const std::string& path, std::string* error) override {
+        if (error) *error = "no PNG encoder in a headless run; " + path + " is not written";
+        return false;
+    }
 
 private:
     std::vector<float> frameTimes_;
     std::size_t next_ = 0;
 };
+
+inline ImageData HeadlessBackend::ReadScreen(Engine& engine, CaptureRect rect) {
+    rect = ClipToScreen(rect, engine.screenWidth(), engine.screenHeight());
+    ImageData image;
+    image.channels = 3;
+    image.width = rect.width;
+    image.height = rect.height;
+    image.pixels.assign(static_cast<std::size_t>(rect.width) * rect.height * 3, 0);
+    return image;
+}
 
 }  // namespace engine

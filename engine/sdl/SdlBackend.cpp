@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "engine/core/Engine.h"
+#include "engine/gl/ScreenCapture.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -266,6 +267,12 @@ float SdlBackend::EndFrame(Engine& engine) {
 }  // namespace engine
 
 namespace engine {
+
+ImageData SdlBackend::ReadScreen(Engine& engine, CaptureRect rect) { return engine::ReadScreen(engine, rect); }
+
+bool SdlBackend::SavePng(const ImageData& image, const std::string& path, std::string* error) {
+    return engine::SavePng(image, path, error);
+}
 
 std::string SdlBackend::PreferredLanguageCode() const {
     SDL_Locale* locales = SDL_GetPreferredLocales();

@@ -51,6 +51,9 @@ public:
     bool headless() const override { return false; }
     // The first of SDL's preferred locales, "language-COUNTRY" or "language".
     std::string PreferredLanguageCode() const override;
+    // The back buffer's pixels (engine/gl ReadScreen) and PNG files through SDL2_image.
+    ImageData ReadScreen(Engine& engine, CaptureRect rect) override;
+    bool SavePng(const ImageData& image, const std::string& path, std::string* error) override;
 
     GlRenderer& renderer() { return *renderer_; }
     SDL_Window* window() const { return window_; }

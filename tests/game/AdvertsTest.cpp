@@ -369,7 +369,7 @@ TEST_F(AdvertsTest, AWronglyFormedUnitIdNeverLoads) {
     EXPECT_FALSE(wrong->IsLoaded());
 }
 
-TEST_F(AdvertsTest, TheTraceEndsWithTheAdverts) {
+TEST_F(AdvertsTest, TheTraceEndsWithTheAdvertsAndTheOutbox) {
     StartUpWith(DesktopAdsMode::Ready);
     ASSERT_NO_FATAL_FAILURE(CrashedAt(400));
     Click("Continue_AD_Btn");
@@ -383,7 +383,7 @@ TEST_F(AdvertsTest, TheTraceEndsWithTheAdverts) {
     std::ifstream in(file);
     std::string line;
     std::getline(in, line);
-    const std::string tail = R"(,"ads":{"banner":true,"overlay":false,"interstitials":0,"videos":1,"rewards":1}})";
+    const std::string tail = R"(,"ads":{"banner":true,"overlay":false,"interstitials":0,"videos":1,"rewards":1},"outbox":0})";
     ASSERT_GE(line.size(), tail.size());
     EXPECT_EQ(line.substr(line.size() - tail.size()), tail);
 }

@@ -1,6 +1,7 @@
 #include "ui/localization/Localizing.h"
 
 #include "ui/Option_Menu.h"
+#include "ui/Picture_Menu.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
@@ -55,7 +56,10 @@ engine::Text* Localizing::WidgetOf(TextReceiver receiver) const {
     case TextReceiver::Option_Menu_CloudSaveText: return Option_Menu ? Option_Menu->CloudSaveText : nullptr;
     case TextReceiver::Option_Menu_CloudLoadText: return Option_Menu ? Option_Menu->CloudLoadText : nullptr;
     case TextReceiver::Option_Menu_CloudNoticeText: return Option_Menu ? Option_Menu->CloudNoticeText : nullptr;
-    // The picture, reward and quit dialogs are not in the game yet; their rows wait for them.
+    case TextReceiver::Picture_Menu_BoastText: return Picture_Menu ? Picture_Menu->BoastText : nullptr;
+    case TextReceiver::Picture_Menu_CloseText: return Picture_Menu ? Picture_Menu->CloseText : nullptr;
+    case TextReceiver::Picture_Menu_SaveText: return Picture_Menu ? Picture_Menu->SaveText : nullptr;
+    // The reward and quit dialogs are not in the game yet; their rows wait for them.
     default: return nullptr;
     }
 }

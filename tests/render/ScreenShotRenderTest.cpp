@@ -1,0 +1,146 @@
+// Screenshots in a real window: the PNG holds the drawn screen above the banner strip at
+// the phone's size, each capture replaces the file whole, and the new-car popup's share
+// captures the popup itself.
+#include "engine/gl/ScreenCapture.h"
+#include "engine/ui/Button.h"
+#include "platform/share/desktop/DesktopShare.h"
+#include "run/MainCamera.h"
+#include "tests/render/RenderFixture.h"
+#include "tests/support/SceneFixture.h"
+#include "data/Data.h"
+#include "ui/Boast_Menu.h"
+#include "ui/Game_Start_Menu.h"
+#include "ui/Picture_Menu.h"
+#include "ui/UI_Control.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using render_test::PixelAt;
+using render_test::Rgb;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ScreenShotRenderTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
+        SceneFixture::SetUp();
+        engine::SdlWindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.title = "screenshot render test";
+        settings.fixedFrameTime = 0.02f;
+        settings.dpi = 480.0f;  // a 150-pixel banner strip
+        backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
+        engine().SetBackend(backend_.get());
+        StartUp();
+        engine().targetFrameRate = -1;
+        Seconds(1.5f);  // the banner has loaded
+        ASSERT_EQ(engine().screenWidth(), kWidth);
+        ASSERT_EQ(engine().screenHeight(), kHeight);
+        ASSERT_EQ(main().AdSmartBannerHeight_pixel, 150);
+    }
+    void TearDown() override {
+        if (backend_) {
+            engine().SetBackend(nullptr);
+            backend_.reset();
+        }
+        SceneFixture::TearDown();
+    }
+
+    UI_Control& hub() { return *scene().ui; }
+    engine::ImageData ScreenShotPng() {
+        engine::ImageData png;
+        std::string error;
+        EXPECT_TRUE(engine::LoadPng(Data::screenShotFile, png, &error)) << error;
+        return png;
+    }
+    void Keep(const engine::ImageData& image, const char* name) {
+        if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
+            std::string error;
+            engine::SavePng(image, (fs::path(dir) / (std::string(name) + ".png")).string(), &error);
+        }
+    }
+
+    std::unique_ptr<engine::SdlBackend> backend_;
+};
+
+TEST_F(ScreenShotRenderTest, ThePngIsTheScreenAboveTheBannerStripAndReplacesTheLastOne) {
+    hub().IntroPanel_OnClick();
+    hub().Game_Start_Menu->SetActiveFalse();
+    Frames(1);
+    for (int capture = 0; capture < 2; ++capture) {
+        // The whole screen read in the same end of frame, after the game's capture.
+        engine::ImageData screen;
+        hub().ScreenShotCapture(1);
+        engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { screen = std::move(image); });
+        Frames(1);
+        const engine::ImageData png = ScreenShotPng();
+        ASSERT_EQ(png.width, 1080);
+        ASSERT_EQ(png.height, 1770);
+        ASSERT_EQ(png.channels, 3);
+        ASSERT_EQ(screen.height, kHeight);
+        // Row for row the top of the screen; the strip's rows are left out.
+        const size_t row = static_cast<size_t>(kWidth) * 3;
+        int differing = 0;
+        for (int y = 0; y < png.height; ++y) differing += std::memcmp(png.at(0, y), screen.at(0, y), row) != 0;
+        EXPECT_EQ(differing, 0) << "capture " << capture;
+        // The viewer as the player sees it, with the picture in it.
+        engine::ImageData viewer;
+        engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { viewer = std::move(image); });
+        Frames(1);
+        Keep(viewer, "picture_viewer");
+        scene().pictureMenu->Picture_Menu_Close();
+        Frames(1);
+    }
+    // Replaced whole: only the one file beside the data folder, no part left over.
+    for (const auto& entry : fs::directory_iterator(fs::path(Data::screenShotFile).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(ScreenShotRenderTest, ThePopupsShareSendsAPictureOfThePopup) {
+    hub().IntroPanel_OnClick();
+    hub().Game_Start_Menu->SetActiveFalse();
+    scene().boastMenu->FishSetAndActive(5);
+    Frames(2);
+    engine::GameObject* share = nullptr;
+    for (engine::GameObject* card : scene().boastMenu->gameObject().children())
+        for (engine::GameObject* c : card->children())
+            if (c->name == "BoastBtn") share = c;
+    ASSERT_NE(share, nullptr);
+    share->GetComponent<engine::Button>()->Click();
+    Frames(1);
+    const engine::ImageData png = ScreenShotPng();
+    Keep(png, "boast_share");
+    ASSERT_EQ(png.height, 1770);
+    // The popup's cream card fills the middle of the picture.
+    const Rgb cream{255, 247, 224};
+    int onCard = 0, samples = 0;
+    for (int y = png.height / 4; y < png.height * 3 / 4; y += 16)
+        for (int x = 80; x < png.width - 80; x += 16) {
+            ++samples;
+            onCard += render_test::Near(PixelAt(png, x, y), cream, 6);
+        }
+    EXPECT_GT(onCard, samples / 4) << "the popup is not in the picture";
+    // And that picture went out: the outbox's copy is the file.
+    const platform::share::DesktopShare& desk = *scene().share;
+    ASSERT_EQ(desk.outbox().count(), 1u);
+    EXPECT_EQ(ReadAll(desk.lastEntry() / "ScreenShot.png"), ReadAll(Data::screenShotFile));
+}
+
+}  // namespace
