@@ -43,6 +43,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildCanvas(ctx);
     BuildDrivingHud(ctx);      // counters, title, gauges, run coins
     BuildMainMenu(ctx);        // under the dialogs it opens
+    BuildDecorations(ctx);     // the main menu's coin, the aeroplane over the road
     BuildCaremaSetPanel(ctx);  // menus and dialogs, each in its own file, drawn in this order
     BuildGameStartPanel(ctx);
     BuildContinueMenu(ctx);
@@ -52,6 +53,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildCoinPanel(ctx);
     BuildOptionMenu(ctx);      // the options dialog with the cloud save
     BuildSplash(ctx);          // over everything at start-up
+    BuildPauseOverlay(ctx);    // over everything when a run comes back from the background
     WireControllers(ctx);
     return scene;
 }

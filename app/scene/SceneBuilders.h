@@ -25,6 +25,8 @@ void BuildCoinPanel(SceneContext& ctx);
 void BuildOptionMenu(SceneContext& ctx);
 void BuildSplash(SceneContext& ctx);
 void BuildLocalization(SceneContext& ctx);
+void BuildDecorations(SceneContext& ctx);
+void BuildPauseOverlay(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);
 
 }  // namespace app

@@ -16,7 +16,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key : std::uint8_t { Escape, Space, Left, Right, Up, Down, Return, Count };
+enum class Key : std::uint8_t { Escape, Space, Left, Right, Up, Down, Return, A, D, S, Count };
 
 class Input {
 public:

@@ -33,6 +33,9 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_DOWN: out = Key::Down; return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: out = Key::Return; return true;
+    case SDLK_a: out = Key::A; return true;
+    case SDLK_d: out = Key::D; return true;
+    case SDLK_s: out = Key::S; return true;
     default: return false;
     }
 }
