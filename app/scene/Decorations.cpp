@@ -153,7 +153,7 @@ void BuildMenuCoin(SceneContext& ctx) {
     auto& release = menu.AddComponent<CoinBubbleRelease>();
     auto& slot = ctx.layout.Button(menu, "MenuCoin", UiRect::At(UiAnchor::Top, glm::vec2(0, -270), glm::vec2(150, 150)),
                                    vec4(0.0f), release, "CoinBubble_Show");
-    engine::GameObject& coin = slot.gameObject().engine().CreateObject("Coin", &slot.gameObject());
+    engine::GameObject& coin = slot.gameObject().engine().CreateObject("MenuCoinModel", &slot.gameObject());
     coin.layer = engine::kLayerLit;
     AddMesh(coin, CoinMesh(), NewMaterial());
     coin.transform().SetLocalScale(vec3(kMenuCoinSize));
