@@ -43,6 +43,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildCanvas(ctx);
     BuildDrivingHud(ctx);      // counters, title, gauges, run coins
     BuildMainMenu(ctx);        // under the dialogs it opens
+    BuildDecorations(ctx);     // the main menu's coin, the aeroplane over the road
     BuildCaremaSetPanel(ctx);  // menus and dialogs, each in its own file, drawn in this order
     BuildGameStartPanel(ctx);
     BuildContinueMenu(ctx);
@@ -58,6 +59,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildCouponMenu(ctx);      // the coupon dialog, over the options
     BuildPictureMenu(ctx);     // the screenshot viewer and the share sheet
     BuildSplash(ctx);          // over everything at start-up
+    BuildPauseOverlay(ctx);    // over everything when a run comes back from the background
     WireControllers(ctx);
     return scene;
 }

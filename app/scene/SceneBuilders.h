@@ -35,6 +35,8 @@ void BuildShopMenu(SceneContext& ctx);
 void BuildLaboratoryMenu(SceneContext& ctx);
 void BuildInfoPanel(SceneContext& ctx);
 void BuildLocalization(SceneContext& ctx);
+void BuildDecorations(SceneContext& ctx);
+void BuildPauseOverlay(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);
 
 }  // namespace app

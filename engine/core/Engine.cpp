@@ -56,6 +56,7 @@ Engine::Engine(const EngineConfig& config)
     endOfFrameRunning_.reserve(8);
     posted_.reserve(16);
     postedRunning_.reserve(16);
+    frozenAudio_.reserve(32);
 }
 
 Engine::~Engine() {
@@ -240,6 +241,25 @@ void Engine::SendApplicationPause(bool paused) {
         if (Component* c = components_[i]) c->OnApplicationPause(paused);
 }
 
+void Engine::SetFrozen(bool frozen) {
+    if (frozen == frozen_) return;
+    frozen_ = frozen;
+    if (frozen) {
+        frozenAudio_.clear();
+        for (AudioSource* s : audioSources_.items)
+            if (s && s->isPlaying() && !s->isPaused()) {
+                s->Pause();
+                frozenAudio_.push_back(s);
+            }
+        return;
+    }
+    // Only sources still in the scene; one destroyed meanwhile has left the registry.
+    for (AudioSource* s : frozenAudio_)
+        if (std::find(audioSources_.items.begin(), audioSources_.items.end(), s) != audioSources_.items.end())
+            s->UnPause();
+    frozenAudio_.clear();
+}
+
 void Engine::SendApplicationQuit() {
     if (quitSent_) return;
     quitSent_ = true;
@@ -348,25 +368,29 @@ void Engine::Step() {
     }
 
     EventSystem::ProcessPointers(*this);
-    RunPendingStarts();
+    // A click above may have thawed the game: it steps from this very frame.
+    const bool frozen = frozen_;
+    if (!frozen) {
+        RunPendingStarts();
 
-    physicsAccumulator_ += deltaTime_;
-    int steps = 0;
-    while (physicsAccumulator_ >= kFixedDeltaTime - 1e-6 && steps < 8) {
-        physics_->Step(kFixedDeltaTime);
-        physicsAccumulator_ -= kFixedDeltaTime;
-        ++steps;
+        physicsAccumulator_ += deltaTime_;
+        int steps = 0;
+        while (physicsAccumulator_ >= kFixedDeltaTime - 1e-6 && steps < 8) {
+            physics_->Step(kFixedDeltaTime);
+            physicsAccumulator_ -= kFixedDeltaTime;
+            ++steps;
+        }
+        if (steps == 8) physicsAccumulator_ = 0.0;  // too far behind: drop the rest, do not spiral
+
+        RunStepList<&Component::Update>(updaters_);
+        RunInvokes();
+        RunStepList<&Component::LateUpdate>(lateUpdaters_);
+
+        for (ParticleSystem* p : particles_.items)
+            if (p) p->Advance(deltaTime_);
+        for (AudioSource* s : audioSources_.items)
+            if (s) s->Advance(deltaTime_);
     }
-    if (steps == 8) physicsAccumulator_ = 0.0;  // too far behind: drop the rest, do not spiral
-
-    RunStepList<&Component::Update>(updaters_);
-    RunInvokes();
-    RunStepList<&Component::LateUpdate>(lateUpdaters_);
-
-    for (ParticleSystem* p : particles_.items)
-        if (p) p->Advance(deltaTime_);
-    for (AudioSource* s : audioSources_.items)
-        if (s) s->Advance(deltaTime_);
     audioDevice_->Update();
 
     backend_->Render(*this);
@@ -395,7 +419,7 @@ void Engine::Step() {
     deltaTime_ = frame;
     // Smoothed frame time: an exponential average, as steady as the fixed headless step.
     smoothDeltaTime_ = smoothDeltaTime_ + (frame - smoothDeltaTime_) * 0.2f;
-    time_ += frame;
+    if (!frozen) time_ += frame;
     ++frameCount_;
 }
 

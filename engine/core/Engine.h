@@ -121,6 +121,12 @@ public:
     // The quit event goes out once per engine, however many ways the app closes.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
+    // Holds the game's clock while the player is away: no Starts, physics steps,
+    // Update/LateUpdate, delayed calls, particles or audio, and time() stands still, so a
+    // run goes on exactly where it stopped. Input, UI clicks, main-thread tasks, rendering
+    // and end-of-frame routines go on, so a widget can take the tap that thaws it.
+    void SetFrozen(bool frozen);
+    bool frozen() const { return frozen_; }
     // The app's persistent data folder, without a trailing separator.
     const std::string& persistentDataPath();
     PreferenceStore& preferences() { return *preferences_; }
@@ -241,6 +247,8 @@ private:
     bool quitRequested_ = false;
     bool quitFailed_ = false;
     bool quitSent_ = false;
+    bool frozen_ = false;
+    std::vector<AudioSource*> frozenAudio_;  // the sources the freeze paused, resumed by the thaw
     std::shared_ptr<PreferenceStore> preferences_;
     std::string persistentDataPath_;
     std::filesystem::path temporaryAppFolder_;  // made by the engine itself, removed with it

@@ -18,7 +18,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key : std::uint8_t { Escape, Space, Left, Right, Up, Down, Return, Backspace, Count };
+enum class Key : std::uint8_t { Escape, Space, Left, Right, Up, Down, Return, Backspace, A, D, S, Count };
 
 class Input {
 public:

@@ -5,6 +5,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 inline glm::quat Euler(float pitchDeg, float yawDeg, float rollDeg) {
@@ -24,6 +27,28 @@ inline float YawDegrees(const glm::quat& q) {
 inline float PitchDegrees(const glm::quat& q) {
     const glm::vec3 f = q * glm::vec3(0, 0, 1);
     return glm::degrees(std::atan2(-f.y, std::sqrt(f.x * f.x + f.z * f.z)));
+}
+
+// The Euler angles (pitch, yaw, roll) of a rotation, each in [0, 360): the inverse of
+// Euler() above. Straight up or down, the roll is folded into the yaw.
+inline glm::vec3 EulerAngles(const glm::quat& q) {
+    const glm::vec3 f = q * glm::vec3(0, 0, 1);
+    const glm::vec3 x = q * glm::vec3(1, 0, 0);
+    const glm::vec3 y = q * glm::vec3(0, 1, 0);
+    const float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
+    float yaw = 0.0f, roll = 0.0f;
+    if (std::sqrt(f.x * f.x + f.z * f.z) > 1e-4f) {
+        yaw = std::atan2(f.x, f.z);
+        roll = std::atan2(x.y, y.y);
+    } else {
+        yaw = std::atan2(-x.z, x.x);
+    }
+    auto wrap = [](float rad) {
+        float d = std::fmod(glm::degrees(rad), 360.0f);
+        if (d < 0.0f) d += 360.0f;
+        return d >= 360.0f ? 0.0f : d;
+    };
+    return {wrap(pitch), wrap(yaw), wrap(roll)};
 }
 
 inline float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }

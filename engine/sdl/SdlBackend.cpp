@@ -35,6 +35,9 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: out = Key::Return; return true;
     case SDLK_BACKSPACE: out = Key::Backspace; return true;
+    case SDLK_a: out = Key::A; return true;
+    case SDLK_d: out = Key::D; return true;
+    case SDLK_s: out = Key::S; return true;
     default: return false;
     }
 }
@@ -93,6 +96,7 @@ SdlBackend::SdlBackend(Engine& engine, const SdlWindowSettings& settings) {
     // bring up no input method over the game.
     SDL_StopTextInput();
     fixedFrameTime_ = settings.fixedFrameTime;
+    pauseWhenAway_ = settings.pauseWhenAway;
     fixedDpi_ = settings.dpi;
     UpdateScreen(engine);
     lastFrameEnd_ = Clock::now();
@@ -229,7 +233,7 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
             break;
         }
         // Going to the background, as a phone app does, and coming back.
-        SetPaused(engine, focusLost_ || minimised_);
+        if (pauseWhenAway_) SetPaused(engine, focusLost_ || minimised_);
         break;
     case SDL_QUIT:
         engine.SendApplicationQuit();

@@ -25,6 +25,10 @@ struct SdlWindowSettings {
     // > 0: every frame counts as this long whatever it took (reproducible recorded runs);
     // 0: real frame times.
     float fixedFrameTime = 0.0f;
+    // Losing focus or being minimised pauses the game. A recorded run sharing a display
+    // with other windows (tests side by side) turns this off, so focus moving between
+    // them changes nothing.
+    bool pauseWhenAway = true;
     // An OpenGL ES 3.0 context instead of desktop GL 3.3 core: the phone's API, for checks.
     bool gles = false;
     // > 0: the screen density the game is told (the phone's); 0: the display's own.
@@ -76,6 +80,7 @@ private:
     bool focusLost_ = false;
     bool minimised_ = false;
     bool paused_ = false;
+    bool pauseWhenAway_ = true;
     bool textInput_ = false;  // SDL's text input is on
     float fixedFrameTime_ = 0.0f;
     using Clock = std::chrono::steady_clock;

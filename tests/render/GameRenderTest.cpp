@@ -214,6 +214,7 @@ protected:
         settings.height = Screen().height;
         settings.title = "game render test";
         settings.fixedFrameTime = kFrame;  // the same run draws the same pictures
+        settings.pauseWhenAway = false;  // focus moves between the tests' windows
         settings.dpi = 160.0f;
         backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
         engine().SetBackend(backend_.get());

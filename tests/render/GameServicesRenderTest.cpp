@@ -33,6 +33,7 @@ protected:
         settings.height = 960;
         settings.title = "game services render test";
         settings.fixedFrameTime = 0.02f;
+        settings.pauseWhenAway = false;  // focus moves between the tests' windows
         settings.dpi = 160.0f;
         backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
         engine().SetBackend(backend_.get());

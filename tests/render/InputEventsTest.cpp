@@ -42,6 +42,7 @@ int OnlyPushedEvents(void*, SDL_Event* e) {
 class InputEventsTest : public WindowTest {
 protected:
     void SetUp() override {
+        pauseWhenAway_ = true;  // the filter below keeps the other windows' focus out
         WindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         SDL_SetEventFilter(OnlyPushedEvents, nullptr);
@@ -158,7 +159,9 @@ TEST_F(InputEventsTest, KeysMapToTheEngineKeys) {
     const std::pair<SDL_Keycode, Key> table[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape},
                                                  {SDLK_SPACE, Key::Space},   {SDLK_LEFT, Key::Left},
                                                  {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},
-                                                 {SDLK_DOWN, Key::Down},     {SDLK_RETURN, Key::Return}};
+                                                 {SDLK_DOWN, Key::Down},     {SDLK_RETURN, Key::Return},
+                                                 {SDLK_a, Key::A},           {SDLK_d, Key::D},
+                                                 {SDLK_s, Key::S}};
     for (auto [sdl, key] : table) {
         PushKey(SDL_KEYDOWN, sdl);
         engine_->Step();

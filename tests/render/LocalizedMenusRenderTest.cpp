@@ -41,6 +41,7 @@ protected:
         engine::SdlWindowSettings settings;
         settings.title = "localised menus render test";
         settings.fixedFrameTime = 0.02f;
+        settings.pauseWhenAway = false;  // focus moves between the tests' windows
         settings.dpi = 160.0f;
         backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
         engine().SetBackend(backend_.get());
@@ -62,7 +63,10 @@ protected:
     engine::ImageData Capture(const std::string& name) {
         engine::ImageData last;
         engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { last = std::move(image); });
+        // Frozen, so that between two captures only the text changes (the menu coin turns).
+        engine().SetFrozen(true);
         Frames(1);
+        engine().SetFrozen(false);
         // Kept for a look when QUILLMERE_KEEP_FRAMES names a folder.
         if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
             std::string error;

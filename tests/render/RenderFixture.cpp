@@ -144,6 +144,7 @@ void WindowTest::SetUp() {
     settings.height = kHeight;
     settings.title = "render test";
     settings.fixedFrameTime = 0.02f;  // the same scene draws the same pictures
+    settings.pauseWhenAway = pauseWhenAway_;
     settings.gles = gles_;
     backend_ = std::make_unique<engine::SdlBackend>(*engine_, settings);
     engine_->SetBackend(backend_.get());

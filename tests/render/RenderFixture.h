@@ -49,6 +49,7 @@ protected:
     static engine::MaterialPtr Colour(glm::vec4 c, bool unlit = false);
 
     bool gles_ = false;  // open an OpenGL ES 3.0 context instead
+    bool pauseWhenAway_ = false;  // focus moves between the windows of tests side by side
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::SdlBackend> backend_;
 };

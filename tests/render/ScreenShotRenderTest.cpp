@@ -45,6 +45,7 @@ protected:
         settings.height = kHeight;
         settings.title = "screenshot render test";
         settings.fixedFrameTime = 0.02f;
+        settings.pauseWhenAway = false;  // focus moves between the tests' windows
         settings.dpi = 480.0f;  // a 150-pixel banner strip
         backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
         engine().SetBackend(backend_.get());

@@ -1,0 +1,104 @@
+#include "scene/EdgePlaneControl.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Transform.h"
+
+#include <array>
+
+namespace {
+
+using Surface = engine::GameObject* EdgePlaneControl::*;
+
+constexpr glm::vec3 kAxes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+// One control surface's turn: `moved` (and `alsoMoved`, the other back wing) turn about
+// `axis` in the direction of `sign` while `tested`'s angle about that axis is in its band.
+struct SurfaceTurn {
+    Surface tested;
+    Surface moved;
+    Surface alsoMoved;
+    int axis;
+    float sign;
+};
+
+// One key: the body's turn while it is held, and what its surfaces do held and released.
+struct KeyRow {
+    engine::Key key;
+    int bodyAxis;
+    float bodySign;
+    std::array<SurfaceTurn, 2> held;
+    std::array<SurfaceTurn, 2> released;
+};
+
+constexpr Surface kNone = nullptr;
+constexpr SurfaceTurn kNoTurn{kNone, kNone, kNone, 0, 0.0f};
+constexpr Surface FR = &EdgePlaneControl::WingFR, FL = &EdgePlaneControl::WingFL,
+                  BR = &EdgePlaneControl::WingBR, BL = &EdgePlaneControl::WingBL, Tail = &EdgePlaneControl::tail;
+
+constexpr std::array<KeyRow, 6> kKeys{{
+    {engine::Key::Up, 0, +1, {{{BR, BR, BL, 0, -1}, kNoTurn}}, {{{BR, BR, BL, 0, +1}, kNoTurn}}},
+    {engine::Key::Down, 0, -1, {{{BR, BR, BL, 0, +1}, kNoTurn}}, {{{BR, BR, BL, 0, -1}, kNoTurn}}},
+    {engine::Key::Left, 2, +1, {{{FR, FR, kNone, 0, -1}, {FL, FL, kNone, 0, +1}}},
+     {{{FL, FL, kNone, 0, -1}, {FR, FR, kNone, 0, +1}}}},
+    {engine::Key::Right, 2, -1, {{{FL, FL, kNone, 0, -1}, {FR, FR, kNone, 0, +1}}},
+     {{{FR, FR, kNone, 0, -1}, {FL, FL, kNone, 0, +1}}}},
+    {engine::Key::A, 1, -1, {{{Tail, Tail, kNone, 1, +1}, kNoTurn}}, {{{Tail, Tail, kNone, 1, -1}, kNoTurn}}},
+    {engine::Key::D, 1, +1, {{{Tail, Tail, kNone, 1, -1}, kNoTurn}}, {{{Tail, Tail, kNone, 1, +1}, kNoTurn}}},
+}};
+
+// Held, a surface swings out to its stop near 40 degrees (35 coming back across zero);
+// released, it swings home and stops within a step of level (359 or 1).
+bool InBand(float angle, float sign, bool held) {
+    if (held) return sign < 0 ? (angle <= 40.0f || angle >= 325.0f) : (angle >= 322.0f || angle <= 35.0f);
+    return sign < 0 ? (angle <= 40.0f || angle >= 359.0f) : (angle >= 322.0f || angle <= 1.0f);
+}
+
+void TurnOwn(engine::GameObject* o, int axis, float degrees) {
+    if (!o) return;
+    engine::Transform& t = o->transform();
+    t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(degrees), kAxes[axis]));
+}
+
+void Show(engine::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+}  // namespace
+
+void EdgePlaneControl::Update() {
+    engine::Engine& engine = engine::Engine::Current();
+    const float t = engine.deltaTime();
+    if (propRunning) {
+        Show(propOff, false);
+        Show(propOn, true);
+        TurnOwn(propOn, 1, kPropellerDegreesPerSecond * t);
+        if (plane) plane->transform().Translate(plane->transform().forward() * (kFlightSpeed * t));
+    } else {
+        Show(propOff, true);
+        Show(propOn, false);
+    }
+
+    const engine::Input& input = engine.input();
+    const float r = kBodyDegreesPerSecond * t, s = kSurfaceDegreesPerSecond * t;
+    for (const KeyRow& row : kKeys) {
+        const bool held = input.GetKey(row.key);
+        if (held) TurnOwn(plane, row.bodyAxis, row.bodySign * r);
+        for (const SurfaceTurn& turn : held ? row.held : row.released) {
+            if (!turn.tested) continue;
+            engine::GameObject* tested = this->*turn.tested;
+            if (!tested) continue;
+            const float angle = engine::EulerAngles(tested->transform().localRotation())[turn.axis];
+            if (!InBand(angle, turn.sign, held)) continue;
+            TurnOwn(this->*turn.moved, turn.axis, turn.sign * s);
+            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, turn.axis, turn.sign * s);
+        }
+    }
+
+    if (input.GetKeyDown(engine::Key::S)) {
+        smokeIsOn = !smokeIsOn;
+        Show(smoke, smokeIsOn);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A model aeroplane: a spinning propeller and forward flight while its engine runs,
+// the body steered with the arrow keys, A and D, its control surfaces following the
+// keys, and S switching the smoke trail.
+#include "engine/core/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+class EdgePlaneControl : public engine::Behaviour<EdgePlaneControl> {
+public:
+    static constexpr float kPropellerDegreesPerSecond = 5000.0f;
+    static constexpr float kFlightSpeed = 40.0f;         // units per second along the body's z
+    static constexpr float kBodyDegreesPerSecond = 200.0f;
+    static constexpr float kSurfaceDegreesPerSecond = 100.0f;
+
+    bool propRunning = true;
+    bool smokeIsOn = false;
+    engine::GameObject* propOff = nullptr;
+    engine::GameObject* propOn = nullptr;
+    engine::GameObject* smoke = nullptr;
+    engine::GameObject* WingFR = nullptr;
+    engine::GameObject* WingFL = nullptr;
+    engine::GameObject* WingBR = nullptr;
+    engine::GameObject* WingBL = nullptr;
+    engine::GameObject* tail = nullptr;
+    engine::GameObject* plane = nullptr;
+
+    void Update() override;
+};

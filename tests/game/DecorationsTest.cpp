@@ -1,0 +1,270 @@
+// The decoration scripts frame by frame at the fixed 0.02 s frame, on small objects of
+// their own, and their places in the assembled scene.
+#include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "scene/EdgePlaneControl.h"
+#include "scene/FishCoinBubble.h"
+#include "scene/FishMove.h"
+#include "scene/Fish_Egg.h"
+#include "scene/RotatingScript.h"
+#include "tests/support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace {
+
+using glm::quat;
+using glm::vec3;
+
+constexpr float kFrame = 0.02f;
+
+::testing::AssertionResult SameRotation(const quat& a, const quat& b, float tol = 1e-5f) {
+    if (std::abs(glm::dot(glm::normalize(a), glm::normalize(b))) > 1.0f - tol) return ::testing::AssertionSuccess();
+    const vec3 ea = engine::EulerAngles(a), eb = engine::EulerAngles(b);
+    return ::testing::AssertionFailure() << "Euler (" << ea.x << ", " << ea.y << ", " << ea.z << ") vs (" << eb.x
+                                         << ", " << eb.y << ", " << eb.z << ")";
+}
+
+quat About(const vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+
+// Angle difference on the circle, for angles read back as 0 to 360.
+float CircleDiff(float a, float b) { return std::abs(std::remainder(a - b, 360.0f)); }
+
+class DecorationScripts : public ::testing::Test {
+protected:
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step();
+    }
+    engine::Engine engine{engine::EngineConfig{.seed = 3}};
+};
+
+TEST(EulerAnglesTest, ReadsBackTheAnglesEulerWasGiven) {
+    const vec3 cases[] = {{10, 20, 30}, {0, 0, 0}, {350, 200, 5}, {80, 300, 270}, {0, 359, 0}};
+    for (const vec3& c : cases) {
+        const vec3 back = engine::EulerAngles(engine::Euler(c.x, c.y, c.z));
+        for (int i = 0; i < 3; ++i) EXPECT_LT(CircleDiff(back[i], c[i]), 1e-3f) << c.x << " " << c.y << " " << c.z;
+        EXPECT_TRUE(SameRotation(engine::Euler(back.x, back.y, back.z), engine::Euler(c.x, c.y, c.z)));
+    }
+}
+
+TEST_F(DecorationScripts, RotatingScriptTurnsItsAngleEveryFrameAboutItsOwnAxis) {
+    struct Case {
+        vec3 axis;
+        float speed;
+    };
+    // The object starts tipped over, so that its own axes are not the world's.
+    const quat start = engine::Euler(60.0f, 30.0f, 0.0f);
+    const Case cases[] = {{{0, 1, 0}, 5.0f}, {{0, 0, 2}, 5.0f}, {{1, 1, 0}, 12.0f}, {{0, 1, 0}, -3.0f}};
+    std::vector<engine::GameObject*> objects;
+    for (const Case& c : cases) {
+        engine::GameObject& o = engine.CreateObject("Spinner");
+        o.transform().SetRotation(start);
+        auto& spin = o.AddComponent<RotatingScript>();
+        spin.xRotation = c.axis.x;
+        spin.yRotation = c.axis.y;
+        spin.zRotation = c.axis.z;
+        spin.SpeedRotation = c.speed;
+        objects.push_back(&o);
+    }
+    Frames(3);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_TRUE(SameRotation(objects[i]->transform().rotation(), start * About(c.axis, 3 * c.speed)))
+            << "axis " << c.axis.x << " " << c.axis.y << " " << c.axis.z;
+        const vec3 taken = objects[i]->GetComponent<RotatingScript>()->_currentRotation;
+        EXPECT_LT(CircleDiff(taken.x, 60.0f), 1e-2f);  // the rotation before the first turn
+    }
+}
+
+TEST_F(DecorationScripts, RotatingScriptDefaultsToFiveDegreesAndStandsStillWithoutAnAxis) {
+    engine::GameObject& o = engine.CreateObject("Still");
+    auto& spin = o.AddComponent<RotatingScript>();
+    EXPECT_EQ(spin.SpeedRotation, 5.0f);
+    Frames(10);
+    EXPECT_TRUE(SameRotation(o.transform().rotation(), quat(1, 0, 0, 0)));
+    EXPECT_FALSE(std::isnan(o.transform().rotation().w));
+}
+
+TEST_F(DecorationScripts, CoinBubbleRisesFiveSecondsHidesAndRisesAgainWhenShownAgain) {
+    engine::GameObject& o = engine.CreateObject("Bubble");
+    o.transform().SetPosition(vec3(2, 3, 4));
+    auto& bubble = o.AddComponent<FishCoinBubble>();
+    Frames(10);
+    EXPECT_NEAR(o.transform().position().y, 3.0f + 1.2f * 10 * kFrame, 1e-4f);
+    EXPECT_NEAR(bubble.leftTime_CoinAppear, 5.0f - 10 * kFrame, 1e-4f);
+    EXPECT_FLOAT_EQ(bubble.updataLeftTime, kFrame);
+    EXPECT_EQ(o.transform().position().x, 2.0f);
+
+    Frames(239);  // 4.98 s in all: still rising
+    EXPECT_TRUE(o.activeSelf());
+    Frames(3);  // past 5 s: hidden, with its time back at 5
+    EXPECT_FALSE(o.activeSelf());
+    EXPECT_EQ(bubble.leftTime_CoinAppear, 5.0f);
+    const float top = o.transform().position().y;
+    EXPECT_NEAR(top, 3.0f + 1.2f * 5.02f, 0.03f);
+
+    Frames(50);  // hidden: neither the clock nor the rise go on
+    EXPECT_EQ(o.transform().position().y, top);
+    EXPECT_EQ(bubble.leftTime_CoinAppear, 5.0f);
+
+    o.SetActive(true);
+    Frames(249);
+    EXPECT_TRUE(o.activeSelf());
+    EXPECT_NEAR(o.transform().position().y, top + 1.2f * 249 * kFrame, 1e-3f);
+    Frames(3);
+    EXPECT_FALSE(o.activeSelf());
+}
+
+// An aeroplane of plain objects, as the scene builds it: the control surfaces and the
+// propellers under the body.
+class AeroplaneTest : public DecorationScripts {
+protected:
+    void SetUp() override {
+        engine::GameObject& root = engine.CreateObject("EdgePlane");
+        plane = &engine.CreateObject("Plane", &root);
+        plane->transform().SetLocalPosition(vec3(0, 10, 100));
+        control = &root.AddComponent<EdgePlaneControl>();
+        control->plane = plane;
+        for (auto [field, name] : {std::pair{&EdgePlaneControl::WingFR, "WingFR"}, {&EdgePlaneControl::WingFL, "WingFL"},
+                                   {&EdgePlaneControl::WingBR, "WingBR"}, {&EdgePlaneControl::WingBL, "WingBL"},
+                                   {&EdgePlaneControl::tail, "tail"}, {&EdgePlaneControl::propOn, "propOn"},
+                                   {&EdgePlaneControl::propOff, "propOff"}, {&EdgePlaneControl::smoke, "smoke"}})
+            control->*field = &engine.CreateObject(name, plane);
+        control->smoke->SetActive(false);
+    }
+    // A surface's own angle about x (0) or y (1), 0 to 360.
+    static float Angle(engine::GameObject* o, int axis) { return engine::EulerAngles(o->transform().localRotation())[axis]; }
+
+    engine::GameObject* plane = nullptr;
+    EdgePlaneControl* control = nullptr;
+};
+
+TEST_F(AeroplaneTest, WithoutKeysItSpinsThePropellerAndFliesStraightAheadAtFortyUnitsASecond) {
+    // Pointing along +x, so that "ahead" is its own z, not the world's.
+    plane->transform().SetLocalRotation(engine::Euler(0, 90, 0));
+    Frames(10);
+    EXPECT_NEAR(plane->transform().position().x, 40.0f * 10 * kFrame, 1e-3f);
+    EXPECT_NEAR(plane->transform().position().z, 100.0f, 1e-3f);
+    EXPECT_NEAR(plane->transform().position().y, 10.0f, 1e-4f);
+    EXPECT_TRUE(SameRotation(plane->transform().localRotation(), engine::Euler(0, 90, 0)));
+    EXPECT_TRUE(control->propOn->activeSelf());
+    EXPECT_FALSE(control->propOff->activeSelf());
+    EXPECT_TRUE(SameRotation(control->propOn->transform().localRotation(), About({0, 1, 0}, 5000.0f * 10 * kFrame)));
+    // Released keys swing the surfaces back and forth by a step within each frame: they end level.
+    for (auto* s : {control->WingFR, control->WingFL, control->WingBR, control->WingBL})
+        EXPECT_LT(CircleDiff(Angle(s, 0), 0.0f), 1e-3f) << s->name;
+    EXPECT_LT(CircleDiff(Angle(control->tail, 1), 0.0f), 1e-3f);
+}
+
+TEST_F(AeroplaneTest, WithTheEngineOffThePropellerStandsAndThePlaneHoldsItsPlace) {
+    control->propRunning = false;
+    Frames(5);
+    EXPECT_TRUE(control->propOff->activeSelf());
+    EXPECT_FALSE(control->propOn->activeSelf());
+    EXPECT_EQ(plane->transform().localPosition(), vec3(0, 10, 100));
+}
+
+TEST_F(AeroplaneTest, EachKeyTurnsTheBodyAndSwingsItsSurfacesToTheirStops) {
+    struct Surface {
+        engine::GameObject* EdgePlaneControl::*field;
+        int axis;
+        float stop;  // where it rests after the key has been held long enough
+    };
+    struct Case {
+        engine::Key key;
+        vec3 bodyAxis;  // the body turns 200 degrees a second about it
+        std::vector<Surface> surfaces;
+    };
+    // A surface moves 2 degrees a frame; it stops at the first angle past its band
+    // (324 going down from 360, 36 going up from 0).
+    const Case cases[] = {
+        {engine::Key::Up, {1, 0, 0}, {{&EdgePlaneControl::WingBR, 0, 324}, {&EdgePlaneControl::WingBL, 0, 324}}},
+        {engine::Key::Down, {-1, 0, 0}, {{&EdgePlaneControl::WingBR, 0, 36}, {&EdgePlaneControl::WingBL, 0, 36}}},
+        {engine::Key::Left, {0, 0, 1}, {{&EdgePlaneControl::WingFR, 0, 324}, {&EdgePlaneControl::WingFL, 0, 36}}},
+        {engine::Key::Right, {0, 0, -1}, {{&EdgePlaneControl::WingFL, 0, 324}, {&EdgePlaneControl::WingFR, 0, 36}}},
+        {engine::Key::A, {0, -1, 0}, {{&EdgePlaneControl::tail, 1, 36}}},
+        {engine::Key::D, {0, 1, 0}, {{&EdgePlaneControl::tail, 1, 324}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        SetUp();
+        engine.input().PressKey(c.key);
+        Frames(1);
+        EXPECT_TRUE(SameRotation(plane->transform().localRotation(), About(c.bodyAxis, 200.0f * kFrame)));
+        Frames(29);
+        EXPECT_TRUE(SameRotation(plane->transform().localRotation(), About(c.bodyAxis, 200.0f * 30 * kFrame)));
+        for (const Surface& s : c.surfaces) {
+            engine::GameObject* o = control->*s.field;
+            EXPECT_LT(CircleDiff(Angle(o, s.axis), s.stop), 1e-2f) << o->name << " at " << Angle(o, s.axis);
+        }
+        engine.input().ReleaseKey(c.key);
+    }
+}
+
+TEST_F(AeroplaneTest, SGoingDownSwitchesTheSmokeOnceAPress) {
+    engine.script().ScheduleKey(engine.frameCount() + 1, engine::Key::S);
+    Frames(3);
+    EXPECT_TRUE(control->smokeIsOn);
+    EXPECT_TRUE(control->smoke->activeSelf());
+    engine.input().PressKey(engine::Key::S);  // held over many frames without going down again
+    Frames(5);
+    EXPECT_TRUE(control->smoke->activeSelf());
+    engine.input().ReleaseKey(engine::Key::S);
+    engine.script().ScheduleKey(engine.frameCount(), engine::Key::S);
+    Frames(3);
+    EXPECT_FALSE(control->smokeIsOn);
+    EXPECT_FALSE(control->smoke->activeSelf());
+}
+
+// In the assembled scene.
+class DecorationsInSceneTest : public SceneFixture {};
+
+TEST_F(DecorationsInSceneTest, TheMenuCoinTurnsAndItsTapLetsTheCoinLabelRiseAheadOfTheCamera) {
+    StartUp();
+    // The coin sits on the expanded main menu; the MENU button unfolds it.
+    engine::GameObject* appear = engine().Find("MainMenuAppearBtn");
+    if (appear && appear->activeSelf()) appear->GetComponent<engine::Button>()->Click();
+    engine::GameObject* coin = engine().Find("MenuCoinModel");
+    ASSERT_NE(coin, nullptr);
+    ASSERT_TRUE(coin->activeInHierarchy());
+    const quat before = coin->transform().localRotation();
+    Frames(2);
+    EXPECT_TRUE(SameRotation(coin->transform().localRotation(), before * About({0, 1, 0}, 2 * 3.0f)));
+
+    engine::GameObject* bubble = engine().Find("FishCoinBubble");
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_FALSE(bubble->activeSelf());
+    EXPECT_NE(bubble->GetComponent<Fish_Egg>(), nullptr);
+    engine().Find("MenuCoin")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(bubble->activeSelf());
+    const float cameraZ = scene().camera->transform().position().z;
+    EXPECT_GT(bubble->transform().position().z, cameraZ);
+    const float y = bubble->transform().position().y;
+    Frames(50);
+    EXPECT_NEAR(bubble->transform().position().y, y + 1.2f, 1e-3f);
+    Seconds(4.1f);
+    EXPECT_FALSE(bubble->activeSelf());
+}
+
+TEST_F(DecorationsInSceneTest, TheAeroplaneFliesStraightWhereTheCameraSeesIt) {
+    StartUp();
+    StartLevel(3);
+    engine::GameObject* plane = engine().Find("Plane");
+    ASSERT_NE(plane, nullptr);
+    EXPECT_NE(plane->GetComponent<FishMove>(), nullptr);
+    Frames(5);
+    const auto offset = [&] { return plane->transform().position() - scene().camera->transform().position(); };
+    const vec3 first = offset();
+    EXPECT_GT(first.z, 10.0f);  // ahead of the camera, above the road
+    EXPECT_GT(plane->transform().position().y, 5.0f);
+    Seconds(3.0f);  // the cars drive on at their speed; the aeroplane keeps its place ahead
+    EXPECT_NEAR(offset().z, first.z, 0.5f);
+}
+
+}  // namespace
