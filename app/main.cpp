@@ -4,11 +4,10 @@
 #include "app/scene/GameScene.h"
 #include "app/scene/Sharing.h"
 #include "app/session/GameSession.h"
-#include "app/window/Window.h"
+#include "app/window/WindowModule.h"
 #include "engine/app/AppFolders.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "engine/gl/ScreenCapture.h"
 #include "platform/gameservices/desktop/DesktopGameServices.h"
 
 #include <sys/resource.h>
@@ -49,10 +48,21 @@ int main(int argc, char** argv) {
         std::fputs(options.help ? app::Usage().c_str() : (app::VersionLine() + "\n").c_str(), stdout);
         return 0;
     }
+    // The window's libraries come with their module, loaded only for a window.
+    std::optional<app::WindowModule> windowModule;
+    if (!options.headless) {
+        try {
+            windowModule = app::WindowModule::Load();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quillmere: %s\n", e.what());
+            return 1;
+        }
+    }
     if (options.screenshot) {
         // Refused before anything starts, rather than after the run it was meant to show.
+        // A screenshot needs a window, so the module is there.
         std::string error;
-        if (engine::ReplaceableFile(*options.screenshot, &error).empty()) {
+        if (windowModule->ReplaceableFile(*options.screenshot, &error).empty()) {
             std::fprintf(stderr, "quillmere: cannot write the screenshot: %s\n", error.c_str());
             return 1;
         }
@@ -75,7 +85,7 @@ int main(int argc, char** argv) {
         engine::Engine engine(config);
 
         std::unique_ptr<app::Window> window;
-        if (!options.headless) window = app::OpenWindow(engine, options);
+        if (windowModule) window = windowModule->Open(engine, options);
 
         // The desktop stand-ins for the advert services. In a window a person watches: the
         // video runs longer and waits for its close button, unless the bot plays.

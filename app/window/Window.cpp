@@ -86,3 +86,8 @@ std::unique_ptr<Window> OpenWindow(engine::Engine& engine, const Options& option
 }
 
 }  // namespace app
+
+extern "C" const app::WindowModuleEntries* quillmere_window_module() {
+    static const app::WindowModuleEntries entries{app::kWindowModuleAbi, &app::OpenWindow, &engine::ReplaceableFile};
+    return &entries;
+}
