@@ -5,6 +5,7 @@
 #include "app/session/GameSession.h"
 #include "app/window/Window.h"
 #include "engine/app/AppFolders.h"
+#include "engine/app/UrlLauncher.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/gl/ScreenCapture.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
 
         std::unique_ptr<app::Window> window;
         if (!options.headless) window = app::OpenWindow(engine, options);
+        // A person at a window gets the store pages in the desktop's browser; a bot does not.
+        if (window && !options.autoplay) engine.urlLauncher = [](const std::string& url) { engine::LaunchDesktopUrl(url); };
 
         // The desktop stand-ins for the advert services. In a window a person watches: the
         // video runs longer and waits for its close button, unless the bot plays.

@@ -51,6 +51,8 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildResultMenu(ctx);
     BuildCoinPanel(ctx);
     BuildOptionMenu(ctx);      // the options dialog with the cloud save
+    BuildRewardMenu(ctx);      // the bonus dialog, its main-menu buttons and the floating labels
+    BuildFinishMenu(ctx);      // the quit dialog, over the options that open it
     BuildSplash(ctx);          // over everything at start-up
     WireControllers(ctx);
     return scene;

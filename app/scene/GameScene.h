@@ -26,6 +26,8 @@ class GetCoinPanel;
 class Boast_Menu;
 class AdMob;
 class Option_Menu;
+class Reward_Menu;
+class Finish_Menu;
 
 namespace platform {
 class GameServices;
@@ -46,6 +48,8 @@ struct GameScene {
     Boast_Menu* boastMenu = nullptr;
     AdMob* adMob = nullptr;
     Option_Menu* optionMenu = nullptr;
+    Reward_Menu* rewardMenu = nullptr;
+    Finish_Menu* finishMenu = nullptr;
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;

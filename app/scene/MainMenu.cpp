@@ -40,6 +40,12 @@ void BuildMainMenu(SceneContext& ctx) {
     SquareButton(ctx, online.gameObject(), "LeaderBoard_Btn", 0, "PlayGameLeaderBoardShow_OnClick", "RANK");
     SquareButton(ctx, online.gameObject(), "Achievement_Btn", kStep, "PlayGameAchievementShow_OnClick", "AWARD");
 
+    // The bonus row above the online row: the coin bonus and the review (their buttons come
+    // with the dialog, RewardMenu.cpp).
+    ui.Panel(online.gameObject(), "BonusRow",
+             UiRect::At(UiAnchor::Top, glm::vec2(0, -kStep * 0.5f - 10), glm::vec2(kStep * 2 + 20, kSquare.y + 20)),
+             look::kCard, true);
+
     auto& appear = ui.Button(*ctx.canvasObject, "MainMenuAppearBtn",
                              UiRect::At(UiAnchor::Bottom, glm::vec2(0, kRowY), kSquare), look::kPlain, hub,
                              "MainMenuAppearBtn_Onclick");

@@ -23,6 +23,8 @@ void BuildMainMenu(SceneContext& ctx);
 void BuildResultMenu(SceneContext& ctx);
 void BuildCoinPanel(SceneContext& ctx);
 void BuildOptionMenu(SceneContext& ctx);
+void BuildRewardMenu(SceneContext& ctx);
+void BuildFinishMenu(SceneContext& ctx);
 void BuildSplash(SceneContext& ctx);
 void BuildLocalization(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);

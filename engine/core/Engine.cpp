@@ -240,6 +240,11 @@ void Engine::SendApplicationPause(bool paused) {
         if (Component* c = components_[i]) c->OnApplicationPause(paused);
 }
 
+void Engine::OpenURL(std::string_view url) {
+    openedUrls_.emplace_back(url);
+    if (urlLauncher) urlLauncher(openedUrls_.back());
+}
+
 void Engine::SendApplicationQuit() {
     if (quitSent_) return;
     quitSent_ = true;

@@ -113,6 +113,11 @@ public:
     SystemLanguage systemLanguage() const;
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Opens a link (a store page) with the platform. Every URL is kept in openedUrls();
+    // only an engine given a urlLauncher hands it on, so headless runs and tests launch nothing.
+    void OpenURL(std::string_view url);
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    std::function<void(const std::string&)> urlLauncher;
     // Sends the pause (true: going to the background) and quit events to every component.
     // The quit event goes out once per engine, however many ways the app closes.
     void SendApplicationPause(bool paused);
@@ -227,6 +232,7 @@ private:
     Platform platform_;
     std::string language_;
     bool quitRequested_ = false;
+    std::vector<std::string> openedUrls_;
     bool quitSent_ = false;
     std::shared_ptr<PreferenceStore> preferences_;
     std::string persistentDataPath_;

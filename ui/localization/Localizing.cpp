@@ -5,8 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "ui/Boast_Menu.h"
+#include "ui/Finish_Menu.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
+#include "ui/Reward_Menu.h"
 
 #include <array>
 
@@ -55,7 +57,18 @@ engine::Text* Localizing::WidgetOf(TextReceiver receiver) const {
     case TextReceiver::Option_Menu_CloudSaveText: return Option_Menu ? Option_Menu->CloudSaveText : nullptr;
     case TextReceiver::Option_Menu_CloudLoadText: return Option_Menu ? Option_Menu->CloudLoadText : nullptr;
     case TextReceiver::Option_Menu_CloudNoticeText: return Option_Menu ? Option_Menu->CloudNoticeText : nullptr;
-    // The picture, reward and quit dialogs are not in the game yet; their rows wait for them.
+    case TextReceiver::Reward_Menu_CoinAskText: return Reward_Menu ? Reward_Menu->CoinAskText : nullptr;
+    case TextReceiver::Reward_Menu_CoinRewardYesText: return Reward_Menu ? Reward_Menu->CoinRewardYesText : nullptr;
+    case TextReceiver::Reward_Menu_CoinRewardCloseText:
+        return Reward_Menu ? Reward_Menu->CoinRewardCloseText : nullptr;
+    case TextReceiver::Reward_Menu_ReviewAskText: return Reward_Menu ? Reward_Menu->ReviewAskText : nullptr;
+    case TextReceiver::Reward_Menu_ReviewRewardYesText:
+        return Reward_Menu ? Reward_Menu->ReviewRewardYesText : nullptr;
+    case TextReceiver::Finish_Menu_FinishYesText: return Finish_Menu ? Finish_Menu->FinishYesText : nullptr;
+    case TextReceiver::Finish_Menu_FinishCloseText: return Finish_Menu ? Finish_Menu->FinishCloseText : nullptr;
+    case TextReceiver::Finish_Menu_FinishAskText: return Finish_Menu ? Finish_Menu->FinishAskText : nullptr;
+    case TextReceiver::Finish_Menu_Recommend_Text: return Finish_Menu ? Finish_Menu->Recommend_Text : nullptr;
+    // The picture dialog is not in the game yet; its rows wait for it.
     default: return nullptr;
     }
 }

@@ -17,6 +17,8 @@ class Boast_Menu;
 class Game_Continue_Menu;
 class Game_Result_Menu;
 class Option_Menu;
+class Reward_Menu;
+class Finish_Menu;
 
 class Localizing : public engine::Behaviour<Localizing> {
 public:
@@ -24,6 +26,8 @@ public:
     ::Game_Continue_Menu* Game_Continue_Menu = nullptr;
     ::Game_Result_Menu* Game_Result_Menu = nullptr;
     ::Option_Menu* Option_Menu = nullptr;
+    ::Reward_Menu* Reward_Menu = nullptr;
+    ::Finish_Menu* Finish_Menu = nullptr;
 
     // The system language last applied, whichever it is.
     static engine::SystemLanguage GameLanguage;
