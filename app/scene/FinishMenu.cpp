@@ -34,7 +34,7 @@ void BuildFinishMenu(SceneContext& ctx) {
     menu.RecommendStoreLinks = ctx.content.settings.recommendStoreLinks;
 
     engine::GameObject& card =
-        ui.Panel(panel, "Card", UiRect::At(UiAnchor::Centre, vec2(0), vec2(940, 1240)), look::kCard, true).gameObject();
+        ui.Panel(panel, "Card", UiRect::At(UiAnchor::Centre, vec2(0), vec2(940, 1160)), look::kCard, true).gameObject();
     menu.FinishAskText = &ui.Label(card, "FinishAskText", UiRect::At(UiAnchor::Top, vec2(0, 190), vec2(860, 220)), 72,
                                    "Are you sure you want to quit?", look::kWhite);
     menu.FinishAskText->bestFit = true;
@@ -58,6 +58,7 @@ void BuildFinishMenu(SceneContext& ctx) {
                                  "Recommend_Btn_OnClick", index);
         engine::Text& label = ui.Label(button.gameObject(), "Text", UiRect::Fill(12), 34, GameName(link), look::kWhite);
         label.bestFit = true;
+        label.wrap = false;  // a name shrinks rather than breaks
         ++i;
     }
 

@@ -40,11 +40,11 @@ void BuildMainMenu(SceneContext& ctx) {
     SquareButton(ctx, online.gameObject(), "LeaderBoard_Btn", 0, "PlayGameLeaderBoardShow_OnClick", "RANK");
     SquareButton(ctx, online.gameObject(), "Achievement_Btn", kStep, "PlayGameAchievementShow_OnClick", "AWARD");
 
-    // The bonus row above the online row: the coin bonus and the review (their buttons come
-    // with the dialog, RewardMenu.cpp).
-    ui.Panel(online.gameObject(), "BonusRow",
-             UiRect::At(UiAnchor::Top, glm::vec2(0, -kStep * 0.5f - 10), glm::vec2(kStep * 2 + 20, kSquare.y + 20)),
-             look::kCard, true);
+    // The bonus column above the right gauge, clear of the cars: the coin bonus and the
+    // review (their buttons come with the dialog, RewardMenu.cpp).
+    ui.Panel(menu.gameObject(), "BonusRow",
+             UiRect::At(UiAnchor::Centre, glm::vec2(390, -380), glm::vec2(kSquare.x + 20, kStep * 2 + 20)), look::kCard,
+             true);
 
     auto& appear = ui.Button(*ctx.canvasObject, "MainMenuAppearBtn",
                              UiRect::At(UiAnchor::Bottom, glm::vec2(0, kRowY), kSquare), look::kPlain, hub,

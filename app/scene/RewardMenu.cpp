@@ -1,5 +1,5 @@
 // The bonus dialog with its coin face and review face, the floating coin label's template,
-// and the two bonus buttons in the main menu's bonus row.
+// and the two bonus buttons in the main menu's bonus column.
 #include "app/scene/MenuLook.h"
 #include "app/scene/SceneBuilders.h"
 #include "engine/core/Engine.h"
@@ -96,7 +96,7 @@ void BuildRewardMenu(SceneContext& ctx) {
     engine::GameObject& card =
         ui.Panel(panel, "Card", UiRect::At(UiAnchor::Centre, vec2(0), kCardSize), look::kCard, true).gameObject();
 
-    engine::GameObject& coin = ui.Group(card, "Coin_Panel");
+    engine::GameObject& coin = ui.Panel(card, "Coin_Panel", UiRect::Fill(), vec4(0.0f)).gameObject();
     menu.CoinAskText = &Question(ctx, coin, "CoinAskText", "Would you like to see a simple ad and receive a bonus?", 300);
     menu.CoinRewardImg = &ui.Picture(coin, "CoinRewardImg", UiRect::At(UiAnchor::Centre, vec2(-170, 20), vec2(240, 240)),
                                      ctx.assets.coin);
@@ -106,7 +106,7 @@ void BuildRewardMenu(SceneContext& ctx) {
         &ButtonPair(ctx, coin, menu, "CoinRewardYesBtn", "CoinRewardYesBtn_OnClick", "Yes", &menu.CoinRewardCloseText);
     menu.Coin_Panel = &coin;
 
-    engine::GameObject& review = ui.Group(card, "Review_Panel");
+    engine::GameObject& review = ui.Panel(card, "Review_Panel", UiRect::Fill(), vec4(0.0f)).gameObject();
     menu.ReviewAskText = &Question(ctx, review, "ReviewAskText", "We will wait for your valued feedback ~", 560);
     menu.ReviewRewardYesText =
         &ButtonPair(ctx, review, menu, "ReviewRewardYesBtn", "ReviewRewardYesBtn_OnClick", "Confirm", nullptr);
@@ -119,13 +119,13 @@ void BuildRewardMenu(SceneContext& ctx) {
 
     BuildRewardItemValueTemplate(ctx);
 
-    // The two faces' openers, in the main menu's bonus row.
+    // The two faces' openers, in the main menu's bonus column.
     UI_Control& hub = *ctx.scene.ui;
     if (engine::GameObject* row = ctx.engine.Find("BonusRow")) {
-        auto& coinBtn = ui.Button(*row, "CoinReward_Btn", UiRect::At(UiAnchor::Centre, vec2(-90, 0), vec2(150, 150)),
+        auto& coinBtn = ui.Button(*row, "CoinReward_Btn", UiRect::At(UiAnchor::Centre, vec2(0, -90), vec2(150, 150)),
                                   look::kVideo, menu, "Reward_SetActive", 1);
         ui.Picture(coinBtn.gameObject(), "Coin", UiRect::Fill(22), ctx.assets.coin);
-        auto& reviewBtn = ui.Button(*row, "ReviewReward_Btn", UiRect::At(UiAnchor::Centre, vec2(90, 0), vec2(150, 150)),
+        auto& reviewBtn = ui.Button(*row, "ReviewReward_Btn", UiRect::At(UiAnchor::Centre, vec2(0, 90), vec2(150, 150)),
                                     look::kPlain, menu, "Reward_SetActive", 0);
         ui.Picture(reviewBtn.gameObject(), "Gem", UiRect::Fill(22), ctx.assets.diamond);
     }
