@@ -6,6 +6,7 @@
 #include "app/session/GameSession.h"
 #include "app/window/WindowModule.h"
 #include "engine/app/AppFolders.h"
+#include "engine/app/UrlLauncher.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "platform/gameservices/desktop/DesktopGameServices.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
 
         std::unique_ptr<app::Window> window;
         if (windowModule) window = windowModule->Open(engine, options);
+        // A person at a window gets the store pages in the desktop's browser; a bot does not.
+        if (window && !options.autoplay) engine.urlLauncher = [](const std::string& url) { engine::LaunchDesktopUrl(url); };
 
         // The desktop stand-ins for the advert services. In a window a person watches: the
         // video runs longer and waits for its close button, unless the bot plays.

@@ -8,6 +8,7 @@
 #include "engine/prefs/JsonRecordError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "ui/Finish_Menu.h"
 #include "engine/ui/Text.h"
 #include "services/AdMob.h"
 #include "services/Sound_Control.h"
@@ -100,8 +101,7 @@ void Option_Menu::SoundBtn_OnClick() {
 
 void Option_Menu::ExitBtn_OnClick() {
     Option_Menu_Close();
-    // Until the quit dialog is in the scene, its yes button's effect: save and quit.
-    UI_Control->SaveAndQuit();
+    UI_Control->Finish_Menu->Finish_Menu_SetActive();
 }
 
 // ---- cloud: the two chains -----------------------------------------------------------------

@@ -26,7 +26,7 @@ class UI_Control;
 class Option_Menu : public engine::Behaviour<Option_Menu> {
 public:
     // ---- scene references ----------------------------------------------------------------------
-    ::UI_Control* UI_Control = nullptr;  // reaches the quit dialog, and the back key's save-and-quit until it exists
+    ::UI_Control* UI_Control = nullptr;  // reaches the quit dialog
     ::Sound_Control* Sound_Control = nullptr;
     Data* DataControl = nullptr;
     AdMob* Admob = nullptr;

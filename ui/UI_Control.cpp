@@ -3,6 +3,7 @@
 #include "data/Data.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "pools/FishObject.h"
@@ -13,8 +14,11 @@
 #include "ui/Coupon_Menu.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/localization/Localizing.h"
+#include "ui/Finish_Menu.h"
 #include "ui/Option_Menu.h"
 #include "ui/Picture_Menu.h"
+#include "ui/RewardItemValue.h"
+#include "ui/Reward_Menu.h"
 #include "platform/gameservices/GameServices.h"
 #include "platform/share/ShareBridge.h"
 
@@ -31,6 +35,7 @@ std::span<const engine::Operation> UI_Control::Operations() const {
         QM_OP(UI_Control, MainMenuDisppearBtn_Onclick),
         QM_OP(UI_Control, MainMenuAppearBtn_Onclick),
         QM_OP(UI_Control, EscapeKeyDown),
+        QM_OP(UI_Control, RewardItemValue_Insert),
         QM_OP(UI_Control, CaremaSetPanel_Setting),
         QM_OP(UI_Control, CaremaSetByLevel),
         QM_OP(UI_Control, PlayGameLeaderBoard_ScoreUpdate),
@@ -75,12 +80,20 @@ bool UI_Control::MenuActiveCheckAndClose() {
         Boast_Menu->ColseBtn_OnClick();
         closed = true;
     }
+    if (Reward_Menu && Reward_Menu->ActiveStateGet()) {
+        Reward_Menu->ColseBtn_OnClick();
+        closed = true;
+    }
     if (Option_Menu && Option_Menu->ActiveStateGet()) {
         Option_Menu->Option_Menu_Close();
         closed = true;
     }
     if (Coupon_Menu && Coupon_Menu->ActiveStateGet()) {
         Coupon_Menu->ColseBtn_OnClick();
+        closed = true;
+    }
+    if (Finish_Menu && Finish_Menu->ActiveStateGet()) {
+        Finish_Menu->Finish_Menu_Close();
         closed = true;
     }
     if (Picture_Menu && Picture_Menu->ActiveStateGet()) {
@@ -102,14 +115,19 @@ void UI_Control::EscapeKeyDown() {
     // A cloud transfer's notice holds the back key until it is closed.
     if (Option_Menu && Option_Menu->CloudInfoImgActiveStateGet()) return;
     if (MenuActiveCheckAndClose()) return;
-    SaveAndQuit();
+    if (Finish_Menu) Finish_Menu->Finish_Menu_SetActive();
 }
 
-void UI_Control::SaveAndQuit() {
-    // Save, mark the save as done so the quit handler does not repeat it, and quit.
-    FishObject->DataControl->DataSaveCheckAndCommand();
-    Data::FinishSavedCheck = true;
-    engine::Engine::Current().Quit();
+void UI_Control::RewardItemValue_Insert(int Value) {
+    for (engine::GameObject* label : RewardItemValueList) {
+        if (label->activeSelf()) continue;
+        label->GetComponent<RewardItemValue>()->Insert(Value);
+        return;
+    }
+    engine::GameObject& label = gameObject().engine().Instantiate(
+        *RewardItemValue_Template, glm::vec3(0.0f), engine::Euler(0.0f, -100.0f, 0.0f), RewardItemValue_Parent);
+    RewardItemValueList.push_back(&label);
+    label.GetComponent<RewardItemValue>()->Insert(Value);
 }
 
 void UI_Control::CaremaSetPanel_Setting() {

@@ -31,6 +31,8 @@ class Option_Menu;
 class DisplayTextPanel;
 class Coupon_Menu;
 class Picture_Menu;
+class Reward_Menu;
+class Finish_Menu;
 
 namespace platform {
 class GameServices;
@@ -54,6 +56,8 @@ public:
     ::Game_Start_Menu* Game_Start_Menu = nullptr;
     GetCoinPanel* getCoinPanel = nullptr;
     ::Boast_Menu* Boast_Menu = nullptr;
+    ::Reward_Menu* Reward_Menu = nullptr;
+    ::Finish_Menu* Finish_Menu = nullptr;
     ::Option_Menu* Option_Menu = nullptr;
     ::DisplayTextPanel* DisplayTextPanel = nullptr;  // the timed information popup
     ::Coupon_Menu* Coupon_Menu = nullptr;
@@ -63,6 +67,12 @@ public:
     std::vector<glm::u8vec4> BackImgColorList{{255, 214, 102, 255}, {140, 200, 255, 255}};
     engine::SpritePtr Coin5Img, Gem5Img;  // the laboratory's price icons
     engine::GameObject* CaremaSetPanel = nullptr;  // camera-size panel
+    // The floating coin labels: their template, and the pool made from it (it only grows).
+    engine::GameObject* RewardItemValue_Template = nullptr;
+    std::vector<engine::GameObject*> RewardItemValueList;
+    // What the labels float in: the world camera, so they show in view wherever the run
+    // is; none puts them in the world itself.
+    engine::GameObject* RewardItemValue_Parent = nullptr;
     int score_bic = 0;
     engine::Image* MainMenuBtns = nullptr;          // the expanded main menu
     engine::Button* MainMenuAppearBtn = nullptr;    // the one button while it is folded
@@ -84,8 +94,8 @@ public:
     bool MenuActiveCheckAndClose();
     // The back key: closes what is open, or, with nothing to close, asks to quit.
     void EscapeKeyDown();
-    // Until the quit dialog is in the scene, what its yes button does: save and quit.
-    void SaveAndQuit();
+    // Shows a floating label for `Value` coins, on a hidden label of the pool if there is one.
+    void RewardItemValue_Insert(int Value);
     void CaremaSetPanel_Setting();
     void CaremaSetByLevel(int level);
 

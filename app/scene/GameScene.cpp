@@ -58,6 +58,8 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildInfoPanel(ctx);       // the timed information popup, over the menus
     BuildCouponMenu(ctx);      // the coupon dialog, over the options
     BuildPictureMenu(ctx);     // the screenshot viewer and the share sheet
+    BuildRewardMenu(ctx);      // the bonus dialog, its main-menu buttons and the floating labels
+    BuildFinishMenu(ctx);      // the quit dialog, over the options that open it
     BuildSplash(ctx);          // over everything at start-up
     BuildPauseOverlay(ctx);    // over everything when a run comes back from the background
     WireControllers(ctx);

@@ -32,6 +32,8 @@ class Laboratory_Menu;
 class DisplayTextPanel;
 class Coupon_Menu;
 class Picture_Menu;
+class Reward_Menu;
+class Finish_Menu;
 
 namespace platform {
 class GameServices;
@@ -62,6 +64,8 @@ struct GameScene {
     Coupon_Menu* couponMenu = nullptr;
     Picture_Menu* pictureMenu = nullptr;
     std::shared_ptr<platform::share::DesktopShare> share;  // the desktop share sheet, with its outbox
+    Reward_Menu* rewardMenu = nullptr;
+    Finish_Menu* finishMenu = nullptr;
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;

@@ -55,6 +55,11 @@ void BuildMainMenu(SceneContext& ctx) {
                            UiRect::At(UiAnchor::Centre, glm::vec2(0, kStep * 0.5f), kSquare), look::kPlain, hub,
                            "ShareAndroid_UrlText");
     ui.Label(link.gameObject(), "Text", UiRect::Fill(10), 44, "LINK", look::kWhite);
+    // The bonus column above the right gauge, clear of the cars: the coin bonus and the
+    // review (their buttons come with the dialog, RewardMenu.cpp).
+    ui.Panel(menu.gameObject(), "BonusRow",
+             UiRect::At(UiAnchor::Centre, glm::vec2(390, -380), glm::vec2(kSquare.x + 20, kStep * 2 + 20)), look::kCard,
+             true);
 
     auto& appear = ui.Button(*ctx.canvasObject, "MainMenuAppearBtn",
                              UiRect::At(UiAnchor::Bottom, glm::vec2(0, kRowY), kSquare), look::kPlain, hub,

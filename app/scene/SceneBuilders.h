@@ -29,6 +29,8 @@ void BuildCouponMenu(SceneContext& ctx);
 // The coupon endpoint's address on the build's host.
 std::string CouponEndpoint(const std::string& host);
 void BuildPictureMenu(SceneContext& ctx);
+void BuildRewardMenu(SceneContext& ctx);
+void BuildFinishMenu(SceneContext& ctx);
 void BuildSplash(SceneContext& ctx);
 void BuildGarageMenu(SceneContext& ctx);
 void BuildShopMenu(SceneContext& ctx);

@@ -51,6 +51,8 @@ void WireControllers(SceneContext& ctx) {
         texts->Game_Result_Menu = s.resultMenu;
         texts->Option_Menu = ui.Option_Menu;
         texts->Picture_Menu = s.pictureMenu;
+        texts->Reward_Menu = s.rewardMenu;
+        texts->Finish_Menu = s.finishMenu;
     }
     ui.LeaderBoardId = ctx.content.settings.leaderboardId;
     if (Game_Start_Menu* start = s.startMenu) {

@@ -260,6 +260,11 @@ void Engine::SetFrozen(bool frozen) {
     frozenAudio_.clear();
 }
 
+void Engine::OpenURL(std::string_view url) {
+    openedUrls_.emplace_back(url);
+    if (urlLauncher) urlLauncher(openedUrls_.back());
+}
+
 void Engine::SendApplicationQuit() {
     if (quitSent_) return;
     quitSent_ = true;

@@ -117,6 +117,11 @@ public:
     void QuitFailed() { quitRequested_ = quitFailed_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool quitFailed() const { return quitFailed_; }
+    // Opens a link (a store page) with the platform. Every URL is kept in openedUrls();
+    // only an engine given a urlLauncher hands it on, so headless runs and tests launch nothing.
+    void OpenURL(std::string_view url);
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    std::function<void(const std::string&)> urlLauncher;
     // Sends the pause (true: going to the background) and quit events to every component.
     // The quit event goes out once per engine, however many ways the app closes.
     void SendApplicationPause(bool paused);
@@ -246,6 +251,7 @@ private:
     std::string language_;
     bool quitRequested_ = false;
     bool quitFailed_ = false;
+    std::vector<std::string> openedUrls_;
     bool quitSent_ = false;
     bool frozen_ = false;
     std::vector<AudioSource*> frozenAudio_;  // the sources the freeze paused, resumed by the thaw

@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -21,6 +22,24 @@ constexpr const char* kPackages[2] = {"fonts-dejavu-core", "fonts-wqy-microhei"}
 constexpr int kOpenSize = 32;  // sizes are set per raster
 
 char32_t NextCodePoint(std::string_view s, size_t& i) { return TextLayout::NextCodePoint(s, i); }
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
 
 // Hangul, kana, Han and their punctuation look right only in the CJK font, even where
 // the Latin font happens to have a glyph.
@@ -115,7 +134,25 @@ void TextRenderer::ReleaseTextures() {
     glyphs_.clear();  // their bitmaps lived in the pages
 }
 
+bool TextRenderer::Provided(char32_t cp) const {
+    return TTF_GlyphIsProvided32(fonts_[0].ttf, cp) || TTF_GlyphIsProvided32(fonts_[1].ttf, cp);
+}
+
+char32_t TextRenderer::Drawn(char32_t cp) const {
+    // Look-alikes for marks the fonts lack; a texts' last character, such as the wave dash
+    // ending a Chinese line, then draws instead of a missing-glyph box.
+    static constexpr std::pair<char32_t, char32_t> kStandIns[] = {
+        {U'\u301C', U'\uFF5E'},  // wave dash: fullwidth tilde
+        {U'\u3030', U'\uFF5E'},  // wavy dash: fullwidth tilde
+    };
+    if (cp < 0x3000 || Provided(cp)) return cp;  // every stand-in above is for a CJK mark
+    for (const auto& [missing, standIn] : kStandIns)
+        if (missing == cp && Provided(standIn)) return standIn;
+    return cp;
+}
+
 int TextRenderer::FontFor(char32_t cp) const {
+    cp = Drawn(cp);
     const int first = IsCjk(cp) ? 1 : 0;
     if (TTF_GlyphIsProvided32(fonts_[first].ttf, cp)) return first;
     if (TTF_GlyphIsProvided32(fonts_[1 - first].ttf, cp)) return 1 - first;
@@ -126,7 +163,7 @@ bool TextRenderer::CanRender(std::string_view utf8, char32_t* missing) const {
     for (size_t i = 0; i < utf8.size();) {
         const char32_t cp = NextCodePoint(utf8, i);
         if (cp == '\n' || cp == '\r') continue;
-        if (!TTF_GlyphIsProvided32(fonts_[0].ttf, cp) && !TTF_GlyphIsProvided32(fonts_[1].ttf, cp)) {
+        if (!Provided(Drawn(cp))) {
             if (missing) *missing = cp;
             return false;
         }
@@ -181,7 +218,8 @@ void TextRenderer::RasterizeInto(std::string_view utf8, int pixelSize, TextAlign
                 end = next;
             }
             i = end;
-            runText_.assign(line.data() + begin, end - begin);
+            runText_.clear();
+            for (size_t j = begin; j < end;) AppendUtf8(runText_, Drawn(NextCodePoint(line, j)));
             SDL_Surface* surface =
                 TTF_RenderUTF8_Blended(fonts_[font].ttf, runText_.c_str(), SDL_Color{255, 255, 255, 255});
             if (!surface) continue;

@@ -74,8 +74,8 @@ public:
     int lastPixelSize() const { return lastPixelSize_; }
     size_t lastLineCount() const { return lastLines_; }
 
-    // Whether one of the fonts has a glyph for every code point (line breaks aside);
-    // otherwise the first missing code point goes to *missing.
+    // Whether one of the fonts has a glyph for every code point (line breaks aside), or a
+    // stand-in for it; otherwise the first missing code point goes to *missing.
     bool CanRender(std::string_view utf8, char32_t* missing = nullptr) const;
 
     // Marks a new frame: textures used in the running frame are never evicted by it.
@@ -115,6 +115,7 @@ private:
     // the bitmap goes into an atlas page when the glyph is first drawn.
     struct Glyph {
         int font = 0;
+        char32_t drawn = 0;  // the code point rendered: the glyph's own or its stand-in
         int advance = 0;
         int minx = 0, maxy = 0;  // left bearing and top above the baseline
         bool rasterised = false;
@@ -134,6 +135,10 @@ private:
         int x = 0, y = 0, rowHeight = 0;  // the shelf being filled
     };
 
+    // The code point drawn for `cp`: itself, or a look-alike that a font has when none has
+    // `cp` (the wave dash U+301C as the fullwidth tilde U+FF5E).
+    char32_t Drawn(char32_t cp) const;
+    bool Provided(char32_t cp) const;
     int FontFor(char32_t cp) const;
     Glyph& GlyphFor(char32_t cp, int pixelSize, bool bold);
     int Kerning(const Glyph& a, char32_t ca, const Glyph& b, char32_t cb, int pixelSize, bool bold);

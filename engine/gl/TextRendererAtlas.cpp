@@ -42,9 +42,10 @@ TextRenderer::Glyph& TextRenderer::GlyphFor(char32_t cp, int pixelSize, bool bol
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     SetStyle(pixelSize, bold);
     Glyph g;
-    g.font = FontFor(cp);
+    g.drawn = Drawn(cp);
+    g.font = FontFor(g.drawn);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(fonts_[g.font].ttf, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    if (TTF_GlyphMetrics32(fonts_[g.font].ttf, g.drawn, &minx, &maxx, &miny, &maxy, &advance) == 0) {
         g.advance = advance;
         g.minx = minx;
         g.maxy = maxy;
@@ -60,7 +61,7 @@ int TextRenderer::Kerning(const Glyph& a, char32_t ca, const Glyph& b, char32_t 
                               (static_cast<std::uint64_t>(a.font) << 53);
     if (auto it = kerning_.find(key); it != kerning_.end()) return it->second;
     SetStyle(pixelSize, bold);
-    const int k = TTF_GetFontKerningSizeGlyphs32(fonts_[a.font].ttf, ca, cb);
+    const int k = TTF_GetFontKerningSizeGlyphs32(fonts_[a.font].ttf, a.drawn, b.drawn);
     kerning_.emplace(key, k);
     return k;
 }
@@ -125,7 +126,7 @@ void TextRenderer::Rasterise(Glyph& g, char32_t cp, int pixelSize, bool bold) {
     g.page = -1;
     SetStyle(pixelSize, bold);
     TTF_Font* font = fonts_[g.font].ttf;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, g.drawn, SDL_Color{255, 255, 255, 255});
     if (!s) return;
     SDL_LockSurface(s);
     auto alphaAt = [&](int x, int y) {

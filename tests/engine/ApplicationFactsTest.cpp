@@ -1,5 +1,6 @@
 // What the engine tells the game about the application: the preference store, the
 // persistent data folder and the quit event, with and without an app around it.
+#include "engine/app/UrlLauncher.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "tests/engine/Recorder.h"
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,29 @@ TEST(ApplicationFacts, QuitEventGoesOutOnce) {
     e.Quit();
     e.SendApplicationQuit();  // the app winds down after the loop
     EXPECT_EQ(log, (Log{"a:Quit"}));
+}
+
+TEST(ApplicationFacts, OpenedUrlsAreKeptAndOnlyAGivenLauncherOpensThem) {
+    Engine e({.seed = 1});
+    e.OpenURL("market://details?id=a.b");  // no launcher: kept, nothing started
+    std::vector<std::string> launched;
+    e.urlLauncher = [&](const std::string& url) { launched.push_back(url); };
+    e.OpenURL("https://example.org/?q=1;rm -rf ~");
+    EXPECT_EQ(e.openedUrls(), (std::vector<std::string>{"market://details?id=a.b", "https://example.org/?q=1;rm -rf ~"}));
+    EXPECT_EQ(launched, (std::vector<std::string>{"https://example.org/?q=1;rm -rf ~"}));
+}
+
+TEST(ApplicationFacts, TheLauncherIsTheFirstExecutableOnThePathNeverTheCurrentFolder) {
+    enginetest::TempFolder folder;
+    fs::create_directories(folder / "a");
+    fs::create_directories(folder / "b");
+    std::ofstream(folder / "a" / "xdg-open") << "#!/bin/sh\n";  // not executable
+    std::ofstream(folder / "b" / "xdg-open") << "#!/bin/sh\n";
+    fs::permissions(folder / "b" / "xdg-open", fs::perms::owner_all);
+    const std::string a = (folder / "a").string(), b = (folder / "b").string();
+    EXPECT_EQ(engine::FindOnPath("xdg-open", "::" + a + ":" + b), (folder / "b" / "xdg-open").string());
+    EXPECT_EQ(engine::FindOnPath("xdg-open", a), "");
+    EXPECT_EQ(engine::FindOnPath("xdg-open", ""), "");
 }
 
 TEST(MemoryPreferenceStore, KeepsKindsAndTracksUnsavedChanges) {

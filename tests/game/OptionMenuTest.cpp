@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "services/Sound_Control.h"
+#include "ui/Finish_Menu.h"
 #include "tests/game/OnlineStaging.h"
 
 namespace {
@@ -103,15 +104,19 @@ TEST_F(OptionMenuTest, BackKeyClosesTheDialogWithTheMainMenuAndDoesNotQuit) {
     EXPECT_FALSE(MainMenuExpanded());
     EXPECT_FALSE(engine().quitRequested());
     BackKey();
-    EXPECT_TRUE(engine().quitRequested()) << "nothing left to close";
+    EXPECT_TRUE(scene().finishMenu->ActiveStateGet()) << "nothing left to close: the quit question";
+    EXPECT_FALSE(engine().quitRequested());
 }
 
-TEST_F(OptionMenuTest, ExitButtonClosesTheDialogSavesAndQuits) {
+TEST_F(OptionMenuTest, ExitButtonAsksWhetherToQuitAndItsYesSavesAndQuits) {
     StartOnline();
     Data::fishLevel = 7;
     Click("Option_Menu_Btn");
     Click("ExitBtn");
     EXPECT_FALSE(options().ActiveStateGet());
+    ASSERT_TRUE(scene().finishMenu->ActiveStateGet());
+    EXPECT_FALSE(engine().quitRequested());
+    Click("FinishYesBtn");
     EXPECT_TRUE(engine().quitRequested());
     EXPECT_TRUE(Data::FinishSavedCheck);
     EXPECT_EQ(prefs().GetString("Mellsko", ""), R"({"AD_ViewRemove":0,"fishLevel":7,"ChampionCar_Distance":0})");

@@ -1,8 +1,9 @@
 // The screen hub: the splash and the touch gate, the main menu's fold and unfold, and
-// the back key's close-or-quit rule.
+// the back key's close-or-ask-to-quit rule.
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "tests/game/MenuStaging.h"
+#include "ui/Finish_Menu.h"
 
 #include <functional>
 #include <ostream>
@@ -61,7 +62,7 @@ TEST_F(ScreenHubTest, FoldingAndUnfoldingTheMainMenuAlwaysHidesTheCameraPanel) {
 struct BackKeyCase {
     const char* name;
     std::function<void(ScreenHubTest&)> stage;
-    bool quits;
+    bool asks;  // the quit dialog opens
 };
 void PrintTo(const BackKeyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -74,7 +75,7 @@ public:
     void ShowStartMenu() { startMenu().Intro_Start_Menu_SetActive(); }
 };
 
-TEST_P(BackKeyTest, ClosesWhatIsOpenOrQuitsAfterASave) {
+TEST_P(BackKeyTest, ClosesWhatIsOpenOrAsksWhetherToQuit) {
     StartUp();
     hub().IntroPanel_OnClick();
     GetParam().stage(*this);
@@ -83,8 +84,9 @@ TEST_P(BackKeyTest, ClosesWhatIsOpenOrQuitsAfterASave) {
 
     BackKey();
 
-    EXPECT_EQ(engine().quitRequested(), GetParam().quits);
-    EXPECT_EQ(Data::FinishSavedCheck, GetParam().quits) << "a quit marks its save as done";
+    EXPECT_EQ(scene().finishMenu->ActiveStateGet(), GetParam().asks);
+    EXPECT_FALSE(engine().quitRequested()) << "the back key only asks";
+    EXPECT_FALSE(Data::FinishSavedCheck);
     EXPECT_FALSE(MainMenuExpanded());
     if (boastWasOpen) {
         EXPECT_FALSE(hub().Boast_Menu->ActiveStateGet());
@@ -105,22 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
                         b.OpenBoast();
                     },
                     false},
-        BackKeyCase{"NothingOpen: quits", [](ScreenHubTest& t) { static_cast<BackKeyTest&>(t).Fold(); }, true},
-        BackKeyCase{"DuringARun: quits",
+        BackKeyCase{"NothingOpen: asks", [](ScreenHubTest& t) { static_cast<BackKeyTest&>(t).Fold(); }, true},
+        BackKeyCase{"DuringARun: asks over it",
                     [](ScreenHubTest& t) {
                         auto& b = static_cast<BackKeyTest&>(t);
                         b.Fold();
                         b.Drive();
                     },
                     true},
-        BackKeyCase{"ResultScreenShowing: quits over it",
+        BackKeyCase{"ResultScreenShowing: asks over it",
                     [](ScreenHubTest& t) {
                         auto& b = static_cast<BackKeyTest&>(t);
                         b.Fold();
                         b.ShowResult();
                     },
                     true},
-        BackKeyCase{"StartMenuShowing: quits over it",
+        BackKeyCase{"StartMenuShowing: asks over it",
                     [](ScreenHubTest& t) {
                         auto& b = static_cast<BackKeyTest&>(t);
                         b.Fold();
@@ -132,14 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
         return n.substr(0, n.find(':'));
     });
 
-TEST_F(ScreenHubTest, ASecondPressAfterClosingEverythingQuits) {
+TEST_F(ScreenHubTest, PressesCloseEverythingThenAskThenCloseTheQuestion) {
     StartUp();
     hub().IntroPanel_OnClick();
     boastMenu().FishSetAndActive(5);
+    Finish_Menu& quit = *scene().finishMenu;
+    BackKey();  // the popup and the main menu
+    ASSERT_FALSE(quit.ActiveStateGet());
+    BackKey();  // nothing left: the question
+    ASSERT_TRUE(quit.ActiveStateGet());
+    BackKey();  // the question closes again
+    EXPECT_FALSE(quit.ActiveStateGet());
+    EXPECT_FALSE(MainMenuExpanded());
     BackKey();
-    ASSERT_FALSE(engine().quitRequested());
-    BackKey();
-    EXPECT_TRUE(engine().quitRequested());
+    EXPECT_TRUE(quit.ActiveStateGet());
+    EXPECT_FALSE(engine().quitRequested());
 }
 
 }  // namespace

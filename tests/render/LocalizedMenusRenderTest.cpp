@@ -1,5 +1,5 @@
 // The localised menus drawn in a real window: in every language the continue offer, the
-// result screen and the new-car popup draw each glyph of their texts from a real font
+// result screen, the new-car popup and the bonus and quit dialogs draw each glyph of their texts from a real font
 // (no missing-glyph boxes), show the whole text (no line left out), and keep its ink
 // inside the widget.
 #include "engine/gl/ScreenCapture.h"
@@ -10,8 +10,10 @@
 #include "tests/render/RenderFixture.h"
 #include "tests/support/SceneFixture.h"
 #include "ui/Boast_Menu.h"
+#include "ui/Finish_Menu.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
+#include "ui/Reward_Menu.h"
 #include "ui/UI_Control.h"
 #include "ui/localization/Localizing.h"
 
@@ -160,21 +162,35 @@ TEST_P(LocalizedMenusRenderTest, TheContinueOfferResultScreenAndNewCarPopupShowT
     popup.FishSetAndActive(5);
     CheckWidget("boast_share", *popup.BoastText);
     CheckWidget("boast_close", *popup.ClostText);
+    popup.ColseBtn_OnClick();
 }
 
-// Every text of every set, the rows whose dialogs come later included, has its glyphs.
-// One known gap: neither font has the wave dash (U+301C) that ends the Chinese review
-// question (row 6, for the bonus dialog, not in the game yet); it must be drawn by a
-// stand-in or a further font before that dialog arrives. Any other missing glyph fails.
+TEST_P(LocalizedMenusRenderTest, TheBonusAndQuitDialogsShowTheirWholeTexts) {
+    Reward_Menu& bonus = *scene().rewardMenu;
+    bonus.Reward_SetActive(true);
+    CheckWidget("bonus_ask", *bonus.CoinAskText);
+    CheckWidget("bonus_yes", *bonus.CoinRewardYesText);
+    CheckWidget("bonus_no", *bonus.CoinRewardCloseText);
+    bonus.Reward_SetActive(false);
+    CheckWidget("review_ask", *bonus.ReviewAskText);
+    CheckWidget("review_yes", *bonus.ReviewRewardYesText);
+    bonus.ColseBtn_OnClick();
+
+    Finish_Menu& quit = *scene().finishMenu;
+    quit.Finish_Menu_SetActive();
+    CheckWidget("quit_ask", *quit.FinishAskText);
+    CheckWidget("quit_yes", *quit.FinishYesText);
+    CheckWidget("quit_no", *quit.FinishCloseText);
+    CheckWidget("quit_recommend", *quit.Recommend_Text);
+}
+
+// Every text of every set, the rows whose dialogs come later included, has its glyphs
+// (the wave dash ending the Chinese review question through its stand-in).
 TEST_P(LocalizedMenusRenderTest, EveryRowOfTheSetHasItsGlyphs) {
     const localization::TextSet& set = Localizing::TextSetInUse();
     const engine::TextRenderer& text = backend_->renderer().text();
     for (int row = 1; row <= localization::kRowCount; ++row) {
-        std::string s(set.rows[row - 1]);
-        if (set.id == localization::TextSetId::Chinese && row == 6) {
-            EXPECT_FALSE(text.CanRender("\u301C")) << "the wave dash has a glyph now: drop this exception";
-            s.erase(s.find("\u301C"));
-        }
+        const std::string s(set.rows[row - 1]);
         char32_t missing = 0;
         EXPECT_TRUE(text.CanRender(s, &missing))
             << set.code << " row " << row << ": no glyph for U+" << std::hex << static_cast<std::uint32_t>(missing);

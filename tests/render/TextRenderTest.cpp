@@ -70,6 +70,26 @@ TEST_F(TextTest, CjkGlyphsAreDistinctAndNoneIsTheMissingGlyphBox) {
     }
 }
 
+// The wave dash (U+301C) is in neither font; it draws as the fullwidth tilde, in world
+// rasters and in the atlas alike, instead of the missing-glyph box.
+TEST_F(TextTest, AMarkNoFontHasDrawsItsLookAlike) {
+    engine::TextRenderer& text = backend_->renderer().text();
+    EXPECT_TRUE(text.CanRender("\u7B49\u5F85\u301C"));
+    const auto raster = [&](const char* s) { return text.Rasterize(s, 40, engine::TextAlign::Left, false).pixels; };
+    EXPECT_EQ(raster("\u301C"), raster("\uFF5E"));
+    EXPECT_EQ(raster("\u7B49\u301C"), raster("\u7B49\uFF5E"));
+    EXPECT_NE(raster("\u301C"), raster("\xF4\x8F\xBF\xBD"));
+    engine::TextStyle style;
+    style.pixelSize = 40;
+    const std::vector<engine::GlyphQuad> dash = text.Layout("\u7B49\u301C", style, 0, 0, 400, 100);
+    const std::vector<engine::GlyphQuad> tilde = text.Layout("\u7B49\uFF5E", style, 0, 0, 400, 100);
+    ASSERT_EQ(dash.size(), 2u);
+    ASSERT_EQ(tilde.size(), 2u);
+    EXPECT_EQ(dash[1].x1 - dash[1].x0, tilde[1].x1 - tilde[1].x0);
+    EXPECT_EQ(dash[1].y1 - dash[1].y0, tilde[1].y1 - tilde[1].y0);
+    EXPECT_EQ(dash[1].x0, tilde[1].x0);
+}
+
 TEST_F(TextTest, EachLanguageInksTheScreen) {
     engine::GameObject& canvas = engine_->CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();

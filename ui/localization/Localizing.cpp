@@ -6,8 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "ui/Boast_Menu.h"
+#include "ui/Finish_Menu.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
+#include "ui/Reward_Menu.h"
 
 #include <array>
 
@@ -59,7 +61,17 @@ engine::Text* Localizing::WidgetOf(TextReceiver receiver) const {
     case TextReceiver::Picture_Menu_BoastText: return Picture_Menu ? Picture_Menu->BoastText : nullptr;
     case TextReceiver::Picture_Menu_CloseText: return Picture_Menu ? Picture_Menu->CloseText : nullptr;
     case TextReceiver::Picture_Menu_SaveText: return Picture_Menu ? Picture_Menu->SaveText : nullptr;
-    // The reward and quit dialogs are not in the game yet; their rows wait for them.
+    case TextReceiver::Reward_Menu_CoinAskText: return Reward_Menu ? Reward_Menu->CoinAskText : nullptr;
+    case TextReceiver::Reward_Menu_CoinRewardYesText: return Reward_Menu ? Reward_Menu->CoinRewardYesText : nullptr;
+    case TextReceiver::Reward_Menu_CoinRewardCloseText:
+        return Reward_Menu ? Reward_Menu->CoinRewardCloseText : nullptr;
+    case TextReceiver::Reward_Menu_ReviewAskText: return Reward_Menu ? Reward_Menu->ReviewAskText : nullptr;
+    case TextReceiver::Reward_Menu_ReviewRewardYesText:
+        return Reward_Menu ? Reward_Menu->ReviewRewardYesText : nullptr;
+    case TextReceiver::Finish_Menu_FinishYesText: return Finish_Menu ? Finish_Menu->FinishYesText : nullptr;
+    case TextReceiver::Finish_Menu_FinishCloseText: return Finish_Menu ? Finish_Menu->FinishCloseText : nullptr;
+    case TextReceiver::Finish_Menu_FinishAskText: return Finish_Menu ? Finish_Menu->FinishAskText : nullptr;
+    case TextReceiver::Finish_Menu_Recommend_Text: return Finish_Menu ? Finish_Menu->Recommend_Text : nullptr;
     default: return nullptr;
     }
 }

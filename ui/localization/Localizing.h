@@ -18,6 +18,8 @@ class Game_Continue_Menu;
 class Game_Result_Menu;
 class Option_Menu;
 class Picture_Menu;
+class Reward_Menu;
+class Finish_Menu;
 
 class Localizing : public engine::Behaviour<Localizing> {
 public:
@@ -26,6 +28,8 @@ public:
     ::Game_Result_Menu* Game_Result_Menu = nullptr;
     ::Option_Menu* Option_Menu = nullptr;
     ::Picture_Menu* Picture_Menu = nullptr;
+    ::Reward_Menu* Reward_Menu = nullptr;
+    ::Finish_Menu* Finish_Menu = nullptr;
 
     // The system language last applied, whichever it is.
     static engine::SystemLanguage GameLanguage;
