@@ -45,28 +45,36 @@ float UiElement::canvasScale() const {
     return c ? c->area().scale : 1.0f;
 }
 
-ScreenRect UiElement::screenRect() const {
-    ScreenRect parentRect;
-    float s = 1.0f;
-    const GameObject* parent = gameObject().parent();
-    const UiElement* parentElement = parent ? parent->GetComponent<UiElement>() : nullptr;
-    if (parentElement) {
-        parentRect = parentElement->screenRect();
-        s = parentElement->canvasScale();
-    } else if (const Canvas* c = FindCanvas(gameObject())) {
+namespace {
+// The rectangle and the canvas scale of a widget, worked out from the root down in one walk.
+struct Placed {
+    ScreenRect rect;
+    float scale = 1.0f;
+};
+
+Placed PlaceOnScreen(const UiElement& e) {
+    Placed parent;
+    const GameObject* up = e.gameObject().parent();
+    if (const UiElement* parentElement = up ? up->GetComponent<UiElement>() : nullptr) {
+        parent = PlaceOnScreen(*parentElement);
+    } else if (const Canvas* c = FindCanvas(e.gameObject())) {
         const Canvas::Area a = c->area();
-        parentRect = ScreenRect{a.x, a.y, a.width, a.height};
-        s = a.scale;
+        parent = Placed{ScreenRect{a.x, a.y, a.width, a.height}, a.scale};
     } else {
-        const Engine& e = gameObject().engine();
-        parentRect = ScreenRect{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
+        const Engine& eng = e.gameObject().engine();
+        parent.rect = ScreenRect{0, 0, static_cast<float>(eng.screenWidth()), static_cast<float>(eng.screenHeight())};
     }
-    const float x0 = parentRect.x + anchorMin.x * parentRect.width + offsetMin.x * s;
-    const float y0 = parentRect.y + anchorMin.y * parentRect.height + offsetMin.y * s;
-    const float x1 = parentRect.x + anchorMax.x * parentRect.width + offsetMax.x * s;
-    const float y1 = parentRect.y + anchorMax.y * parentRect.height + offsetMax.y * s;
-    return ScreenRect{x0, y0, x1 - x0, y1 - y0};
+    const ScreenRect& r = parent.rect;
+    const float s = parent.scale;
+    const float x0 = r.x + e.anchorMin.x * r.width + e.offsetMin.x * s;
+    const float y0 = r.y + e.anchorMin.y * r.height + e.offsetMin.y * s;
+    const float x1 = r.x + e.anchorMax.x * r.width + e.offsetMax.x * s;
+    const float y1 = r.y + e.anchorMax.y * r.height + e.offsetMax.y * s;
+    return Placed{ScreenRect{x0, y0, x1 - x0, y1 - y0}, s};
 }
+}  // namespace
+
+ScreenRect UiElement::screenRect() const { return PlaceOnScreen(*this).rect; }
 
 void UiElement::OnAttached(Engine& engine) { engine.uiElements().Add(this); }
 void UiElement::OnDetached(Engine& engine) { engine.uiElements().Remove(this); }
@@ -190,7 +198,7 @@ bool IsPointerOverGameObject(int pointerId) {
     if (!engine.input().PointerPosition(pointerId, p)) return false;
     // Any pointer-taking widget will do; which one is on top does not matter here.
     for (const UiElement* e : engine.uiElements().items)
-        if (e && e->raycastTarget && e->enabled && e->screenRect().Contains(p) && e->gameObject().activeInHierarchy() &&
+        if (e && e->raycastTarget && e->enabled && e->gameObject().activeInHierarchy() && e->screenRect().Contains(p) &&
             !ClippedAway(e->gameObject(), p))
             return true;
     return false;
