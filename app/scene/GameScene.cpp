@@ -3,9 +3,11 @@
 #include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "run/MainCamera.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
+#include "ui/Game_Start_Menu.h"
 #include "ui/GetCoinPanel.h"
 #include "ui/UI_Control.h"
 
@@ -27,6 +29,10 @@ const ContentTables& SharedContent() {
 //   LateUpdate: MainCamera (moves the camera), GroundFollower (the ground under it)
 // A menu or dialog built below steps after all of these. Copies of the templates (cars,
 // celebrations) are made at run time and step after everything built here.
+// The UI draws (and takes touches) in hierarchy order, later on top: the HUD, the
+// tap-to-drive panel, the start menu, the main menu, then the dialogs in build order,
+// the splash and the pause overlay. The main menu is built early, for the screens that
+// add their openers to it, and the start menu and the tap-to-drive panel move under it.
 GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     GameScene scene;
     scene.assets = SharedSceneAssets(content);
@@ -48,6 +54,8 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildGameStartPanel(ctx);
     BuildContinueMenu(ctx);
     BuildStartMenu(ctx);       // the car list and the preview
+    for (engine::GameObject* under : {ctx.scene.ui->GameStartPanel, &ctx.scene.ui->Game_Start_Menu->gameObject()})
+        under->SetSiblingIndex(ctx.scene.ui->MainMenuBtns->gameObject().SiblingIndex());
     BuildGarageMenu(ctx);      // the grid of every car, under the new-car popup it opens
     BuildShopMenu(ctx);        // opened from the garage
     BuildBoastMenu(ctx);       // the new-car popup, over the start menu
@@ -60,6 +68,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildPictureMenu(ctx);     // the screenshot viewer and the share sheet
     BuildRewardMenu(ctx);      // the bonus dialog, its main-menu buttons and the floating labels
     BuildFinishMenu(ctx);      // the quit dialog, over the options that open it
+    ArrangeMainMenu(ctx);      // after every screen that adds a main-menu button
     BuildSplash(ctx);          // over everything at start-up
     BuildPauseOverlay(ctx);    // over everything when a run comes back from the background
     WireControllers(ctx);

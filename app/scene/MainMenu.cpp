@@ -1,23 +1,94 @@
-// The main menu, a row at the bottom between the two speed gauges, below the cars and
-// clear of where thumbs steer: expanded, its buttons; folded, the one button that brings
-// them back.
+// The main menu, laid over the start menu for a portrait phone: the fold toggle in the
+// top-left corner under the coupon button, beside the level badge; the other buttons in
+// two slim columns at the left and right edges, beside the preview car and above the car
+// list, clear of the go button and, while driving, of the HUD's counters and gauges.
+// Other screens add their openers to the rows below; ArrangeMainMenu then stacks every
+// row's buttons into the columns, so the rows stay blocks of their own.
 #include "app/scene/MenuLook.h"
 #include "app/scene/SceneBuilders.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "ui/UI_Control.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace app {
 
 namespace {
-constexpr glm::vec2 kSquare(150.0f, 150.0f);
-constexpr float kRowY = -190.0f, kStep = 180.0f;  // the row's centre above the bottom edge
+constexpr glm::vec2 kSide(150.0f, 96.0f);  // a slim button
+constexpr float kEdgeX = 90.0f;              // a column's centre in from its edge
+constexpr glm::vec2 kToggle(125.0f, 300.0f);  // under the coupon button, left of the badge
 
-engine::Button& SquareButton(SceneContext& ctx, engine::GameObject& parent, const char* name, float x,
+// A column: its first button's centre below the top, the step between buttons, and how
+// many it holds. The left one stands beside the preview (under the toggle), the right one
+// from beside the badge; both end above the screen's middle, where thumbs steer at the
+// edges while driving.
+struct Column {
+    UiAnchor edge;
+    float x, firstY, step;
+    int slots;
+    const char* rows[3];
+};
+constexpr Column kLeft{UiAnchor::TopLeft, kEdgeX, 466.0f, 104.0f, 5, {"CollectionRow", "ShareRow", "CamRow"}};
+constexpr Column kRight{UiAnchor::TopRight, -kEdgeX, 280.0f, 122.0f, 6, {"OnlineRow", "BonusRow", "MainMenuBtns"}};
+
+UiRect Slot(const Column& c, int i) {
+    return UiRect::At(c.edge, glm::vec2(c.x, c.firstY + c.step * static_cast<float>(i)), kSide);
+}
+
+// A button's face and its press area both carry the box.
+void Place(engine::GameObject& o, const UiRect& r) {
+    for (const auto& c : o.components())
+        if (auto* w = dynamic_cast<engine::UiElement*>(c.get())) {
+            w->anchorMin = r.anchorMin;
+            w->anchorMax = r.anchorMax;
+            w->offsetMin = r.offsetMin;
+            w->offsetMax = r.offsetMax;
+        }
+}
+
+// A row: a block of its own that neither draws nor takes touches; its buttons are placed
+// in the columns.
+engine::GameObject& Row(SceneContext& ctx, engine::GameObject& menu, const char* name) {
+    return ctx.layout.Panel(menu, name, UiRect::Fill(), glm::vec4(0.0f)).gameObject();
+}
+
+engine::Button& SquareButton(SceneContext& ctx, engine::GameObject& parent, const char* name, const UiRect& rect,
                              const char* operation, const char* text) {
     namespace look = menulook;
-    auto& button = ctx.layout.Button(parent, name, UiRect::At(UiAnchor::Centre, glm::vec2(x, 0), kSquare),
-                                     look::kPlain, *ctx.scene.ui, operation);
-    ctx.layout.Label(button.gameObject(), "Text", UiRect::Fill(10), 44, text, look::kWhite);
+    auto& button = ctx.layout.Button(parent, name, rect, look::kPlain, *ctx.scene.ui, operation);
+    ctx.layout.Label(button.gameObject(), "Text", UiRect::Fill(6), 36, text, look::kWhite);
     return button;
+}
+
+// The column's card behind its buttons, taking the touches between them.
+void ColumnCard(SceneContext& ctx, engine::GameObject& menu, const char* name, const Column& c) {
+    const float height = c.step * static_cast<float>(c.slots - 1) + kSide.y + 20.0f;
+    const float centre = c.firstY + c.step * static_cast<float>(c.slots - 1) * 0.5f;
+    ctx.layout.Panel(menu, name, UiRect::At(c.edge, glm::vec2(c.x, centre), glm::vec2(kSide.x + 20.0f, height)),
+                     menulook::kCard, true);
+}
+
+void Stack(engine::GameObject& menu, const Column& c) {
+    int next = 0;
+    for (const char* rowName : c.rows) {
+        // The menu itself is the last "row" of the right column: the buttons other screens
+        // hang on it directly (the spinning coin).
+        engine::GameObject* row = nullptr;
+        if (menu.name == rowName) row = &menu;
+        for (engine::GameObject* child : menu.children())
+            if (child->name == rowName) row = child;
+        if (!row) continue;
+        for (engine::GameObject* child : row->children()) {
+            if (!child->GetComponent<engine::Button>() || child->name == "MainMenuDisppearBtn") continue;
+            if (next == c.slots)
+                throw std::logic_error("main menu: no room left in its columns for '" + child->name + "'");
+            Place(*child, Slot(c, next++));
+        }
+    }
 }
 }  // namespace
 
@@ -25,51 +96,42 @@ void BuildMainMenu(SceneContext& ctx) {
     namespace look = menulook;
     UiLayout& ui = ctx.layout;
     UI_Control& hub = *ctx.scene.ui;
-    auto& menu = ui.Panel(*ctx.canvasObject, "MainMenuBtns",
-                          UiRect::At(UiAnchor::Bottom, glm::vec2(0, kRowY), glm::vec2(kStep * 2 + 20, kSquare.y + 20)),
-                          look::kCard, true);
-    SquareButton(ctx, menu.gameObject(), "CaremaSetPanel_Btn", -kStep * 0.5f, "CaremaSetPanel_Setting", "CAM");
-    SquareButton(ctx, menu.gameObject(), "MainMenuDisppearBtn", kStep * 0.5f, "MainMenuDisppearBtn_Onclick", "HIDE");
+    // The whole screen, drawing nothing and letting touches through: the cards and the
+    // buttons take them.
+    auto& menu = ui.Panel(*ctx.canvasObject, "MainMenuBtns", UiRect::Fill(), glm::vec4(0.0f));
+    engine::GameObject& m = menu.gameObject();
+    ColumnCard(ctx, m, "LeftColumn", kLeft);
+    ColumnCard(ctx, m, "RightColumn", kRight);
+    const UiRect toggle = UiRect::At(UiAnchor::TopLeft, kToggle, kSide);
+    SquareButton(ctx, m, "MainMenuDisppearBtn", toggle, "MainMenuDisppearBtn_Onclick", "HIDE");
     hub.MainMenuBtns = &menu;
 
-    // The online row above it: the options (its button comes with the dialog, OptionMenu.cpp),
-    // the leaderboard and the achievements.
-    auto& online = ui.Panel(menu.gameObject(), "OnlineRow",
-                            UiRect::At(UiAnchor::Top, glm::vec2(0, -kStep * 0.5f - 10), glm::vec2(kStep * 3 + 20, kSquare.y + 20)),
-                            look::kCard, true);
-    SquareButton(ctx, online.gameObject(), "LeaderBoard_Btn", 0, "PlayGameLeaderBoardShow_OnClick", "RANK");
-    SquareButton(ctx, online.gameObject(), "Achievement_Btn", kStep, "PlayGameAchievementShow_OnClick", "AWARD");
+    // The camera setting.
+    SquareButton(ctx, Row(ctx, m, "CamRow"), "CaremaSetPanel_Btn", toggle, "CaremaSetPanel_Setting", "CAM");
+    // The online row: the options (its button comes with the dialog, OptionMenu.cpp), the
+    // leaderboard and the achievements.
+    engine::GameObject& online = Row(ctx, m, "OnlineRow");
+    SquareButton(ctx, online, "LeaderBoard_Btn", toggle, "PlayGameLeaderBoardShow_OnClick", "RANK");
+    SquareButton(ctx, online, "Achievement_Btn", toggle, "PlayGameAchievementShow_OnClick", "AWARD");
+    // The collection row: the garage and the laboratory (GarageMenu.cpp, LaboratoryMenu.cpp).
+    Row(ctx, m, "CollectionRow");
+    // The share row: the screenshot viewer's opener (PictureMenu.cpp) and the store link's share.
+    SquareButton(ctx, Row(ctx, m, "ShareRow"), "ShareUrl_Btn", toggle, "ShareAndroid_UrlText", "LINK");
+    // The bonus row: the coin bonus and the review (RewardMenu.cpp).
+    Row(ctx, m, "BonusRow");
 
-    // The collection column at the left edge above the gauge, clear of the cars: the garage
-    // and the laboratory (their buttons come with them, GarageMenu.cpp and LaboratoryMenu.cpp).
-    ui.Panel(menu.gameObject(), "CollectionRow",
-             UiRect::At(UiAnchor::Top, glm::vec2(-440, -kStep * 2.3f), glm::vec2(kSquare.x + 20, kStep * 2 + 20)),
-             look::kCard, true);
-    // The share column at the right edge, above the right gauge and clear of the cars: the
-    // screenshot viewer's opener (its button comes with the viewer, PictureMenu.cpp) over
-    // the store link's share.
-    auto& shareRow = ui.Panel(menu.gameObject(), "ShareRow",
-                              UiRect::At(UiAnchor::Top, glm::vec2(420, -375), glm::vec2(kSquare.x + 20, kStep * 2)),
-                              look::kCard, true);
-    auto& link = ui.Button(shareRow.gameObject(), "ShareUrl_Btn",
-                           UiRect::At(UiAnchor::Centre, glm::vec2(0, kStep * 0.5f), kSquare), look::kPlain, hub,
-                           "ShareAndroid_UrlText");
-    ui.Label(link.gameObject(), "Text", UiRect::Fill(10), 44, "LINK", look::kWhite);
-    // The bonus column above the right gauge, clear of the cars: the coin bonus and the
-    // review (their buttons come with the dialog, RewardMenu.cpp).
-    ui.Panel(menu.gameObject(), "BonusRow",
-             UiRect::At(UiAnchor::Centre, glm::vec2(390, -380), glm::vec2(kSquare.x + 20, kStep * 2 + 20)), look::kCard,
-             true);
-
-    auto& appear = ui.Button(*ctx.canvasObject, "MainMenuAppearBtn",
-                             UiRect::At(UiAnchor::Bottom, glm::vec2(0, kRowY), kSquare), look::kPlain, hub,
-                             "MainMenuAppearBtn_Onclick");
-    ui.Label(appear.gameObject(), "Text", UiRect::Fill(10), 44, "MENU", look::kWhite);
+    auto& appear = SquareButton(ctx, *ctx.canvasObject, "MainMenuAppearBtn", toggle, "MainMenuAppearBtn_Onclick", "MENU");
     appear.gameObject().SetActive(false);  // expanded until the saved progress says otherwise
     hub.MainMenuAppearBtn = &appear;
 
-    ctx.scene.screens.push_back(&menu.gameObject());
+    ctx.scene.screens.push_back(&m);
     ctx.scene.screens.push_back(&appear.gameObject());
+}
+
+void ArrangeMainMenu(SceneContext& ctx) {
+    engine::GameObject& menu = ctx.scene.ui->MainMenuBtns->gameObject();
+    Stack(menu, kLeft);
+    Stack(menu, kRight);
 }
 
 }  // namespace app

@@ -22,6 +22,8 @@ void BuildContinueMenu(SceneContext& ctx);
 void BuildStartMenu(SceneContext& ctx);
 void BuildBoastMenu(SceneContext& ctx);
 void BuildMainMenu(SceneContext& ctx);
+// Stacks the main menu's rows into its columns, once every screen has added its openers.
+void ArrangeMainMenu(SceneContext& ctx);
 void BuildResultMenu(SceneContext& ctx);
 void BuildCoinPanel(SceneContext& ctx);
 void BuildOptionMenu(SceneContext& ctx);

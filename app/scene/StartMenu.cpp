@@ -132,8 +132,9 @@ void BuildPreview(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu&
         engine::Button& b = ui.Button(panel, name, UiRect::At(side, vec2(x, -90), vec2(140, 240)), kArrow, menu, op);
         ui.Label(b.gameObject(), "Text", UiRect::Fill(), 110, glyph, kWhite).bold = true;
     };
-    arrow("Down_1_Btn", UiAnchor::Left, 95, "Down_1_Btn_Click", "<");
-    arrow("Up_1_Btn", UiAnchor::Right, -95, "Up_1_Btn_Click", ">");
+    // Inward of the main menu's columns at the edges.
+    arrow("Down_1_Btn", UiAnchor::Left, 260, "Down_1_Btn_Click", "<");
+    arrow("Up_1_Btn", UiAnchor::Right, -260, "Up_1_Btn_Click", ">");
 }
 
 void BuildList(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -34,6 +35,21 @@ void GameObject::SetParent(GameObject* parent) {
     ++engine_->activationEpoch_;
     // Moved out from under a hidden parent: what never started may start now.
     if (!asset_ && activeInHierarchy()) engine_->QueueStarts(*this);
+}
+
+std::size_t GameObject::SiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(std::size_t index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    const auto from = siblings.begin() + static_cast<std::ptrdiff_t>(SiblingIndex());
+    const auto to = siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
+    if (from < to) std::rotate(from, from + 1, to + 1);
+    else if (to < from) std::rotate(to, from, from + 1);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

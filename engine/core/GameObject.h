@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +40,10 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     // The local pose stays as it was, so the object moves with its new parent.
     void SetParent(GameObject* parent);
+    // The place among the parent's children, which is the UI's drawing order (later on top).
+    std::size_t SiblingIndex() const;
+    // Moves to that place (clamped to the last); the others keep their order. Allocates nothing.
+    void SetSiblingIndex(std::size_t index);
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {

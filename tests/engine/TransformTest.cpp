@@ -73,6 +73,30 @@ TEST_F(TransformTest, ReparentingKeepsTheLocalPose) {
     ExpectVec(child.transform().position(), {0, 1, 0});
 }
 
+TEST(SiblingOrderTest, MovingToAPlaceKeepsTheOthersInOrder) {
+    struct Case {
+        std::size_t from, to;
+        std::string order;
+    };
+    const Case cases[] = {
+        {3, 1, "adbce"},  // forwards
+        {0, 3, "bcdae"},  // backwards
+        {2, 2, "abcde"},  // in place
+        {1, 99, "acdeb"}, // past the end: last
+    };
+    for (const Case& c : cases) {
+        Engine e{{.seed = 1}};
+        GameObject& root = e.CreateObject("Root");
+        for (const char* n : {"a", "b", "c", "d", "e"}) e.CreateObject(n, &root);
+        GameObject& moved = *root.children()[c.from];
+        moved.SetSiblingIndex(c.to);
+        std::string order;
+        for (const GameObject* o : root.children()) order += o->name;
+        EXPECT_EQ(order, c.order) << c.from << " to " << c.to;
+        EXPECT_EQ(moved.SiblingIndex(), order.find(moved.name));
+    }
+}
+
 TEST_F(TransformTest, EveryWriteBumpsTheVersion) {
     auto& t = child.transform();
     std::uint32_t v = t.version();

@@ -397,6 +397,7 @@ TEST_F(GameRenderTest, DrivingViewShowsTheRoadBothCarsAndTheTrafficWhereTheCamer
 TEST_F(GameRenderTest, PreviewAtStartUpLooksDownOnTheChampionshipRoadFromHigh) {
     StartUpUnpaced();  // no level: the start-up lays out the championship behind the menus
     scene().ui->IntroPanel->SetActive(false);  // the world, without the splash over it
+    scene().ui->MainMenuDisppearBtn_Onclick();  // nor the main menu's columns over the verges
     Seconds(3.0f);
     ASSERT_TRUE(MainCamera::GameStartWait_Bool);
     ASSERT_TRUE(main().championShip_Check);
