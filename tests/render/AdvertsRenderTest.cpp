@@ -11,7 +11,7 @@
 #include "run/MainCamera.h"
 #include "services/AdMob.h"
 #include "tests/render/RenderFixture.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/render/SceneWindowTest.h"
 #include "ui/Game_Result_Menu.h"
 
 #include <cstdlib>
@@ -26,47 +26,17 @@ using render_test::Rgb;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-class AdvertsRenderTest : public SceneFixture {
+class AdvertsRenderTest : public SceneWindowTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
-        SceneFixture::SetUp();
-        engine::SdlWindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.title = "adverts render test";
-        settings.fixedFrameTime = 0.02f;
-        settings.pauseWhenAway = false;  // focus moves between the tests' windows
-        settings.dpi = 160.0f;
-        backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
-        engine().SetBackend(backend_.get());
-        StartUp();
-        engine().targetFrameRate = -1;
-    }
-    void TearDown() override {
-        if (backend_) {
-            engine().SetBackend(nullptr);
-            backend_.reset();
-        }
-        SceneFixture::TearDown();
+        OpenWindow("adverts render test", kWidth, kHeight);
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartUpDrawn();
     }
 
     platform::ads::DesktopAds& ads() { return app::DesktopAdvertsOf(engine()); }
 
-    engine::ImageData Capture(const char* name) {
-        engine::ImageData last;
-        engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { last = std::move(image); });
-        Frames(1);
-        // Kept for a look when QUILLMERE_KEEP_FRAMES names a folder.
-        if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
-            std::string error;
-            engine::SavePng(last, (std::filesystem::path(dir) / (std::string(name) + ".png")).string(), &error);
-        }
-        return last;
-    }
 
-    std::unique_ptr<engine::SdlBackend> backend_;
 };
 
 TEST_F(AdvertsRenderTest, TheBannerFillsTheStripUnderBothCamerasViews) {

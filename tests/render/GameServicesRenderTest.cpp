@@ -7,7 +7,7 @@
 #include "platform/gameservices/desktop/DesktopGameServices.h"
 #include "platform/gameservices/desktop/GameServicesOverlay.h"
 #include "tests/render/RenderFixture.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/render/SceneWindowTest.h"
 #include "ui/Option_Menu.h"
 #include "ui/UI_Control.h"
 
@@ -22,25 +22,14 @@ using render_test::PixelAt;
 using render_test::Rgb;
 using render_test::ToRgb;
 
-class GameServicesRenderTest : public SceneFixture {
+class GameServicesRenderTest : public SceneWindowTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
-        SceneFixture::SetUp();
-        engine::SdlWindowSettings settings;
-        settings.width = 540;
-        settings.height = 960;
-        settings.title = "game services render test";
-        settings.fixedFrameTime = 0.02f;
-        settings.pauseWhenAway = false;  // focus moves between the tests' windows
-        settings.dpi = 160.0f;
-        backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
-        engine().SetBackend(backend_.get());
+        OpenWindow("game services render test");
+        if (IsSkipped() || HasFatalFailure()) return;
         services_ = std::make_unique<platform::DesktopGameServices>(engine(), folders().app / "gameservices.db");
         app::AttachGameServices(scene(), *services_);
-        StartUp();
-        engine().targetFrameRate = -1;
+        StartUpDrawn();
         scene().ui->IntroPanel_OnClick();
         if (scene().ui->Game_Start_Menu) Frames(1);
         services_->SignIn(nullptr);
@@ -48,26 +37,10 @@ protected:
     }
     void TearDown() override {
         services_.reset();
-        if (backend_) {
-            engine().SetBackend(nullptr);
-            backend_.reset();
-        }
-        SceneFixture::TearDown();
+        SceneWindowTest::TearDown();
     }
 
-    engine::ImageData Capture(const char* name) {
-        engine::ImageData last;
-        engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { last = std::move(image); });
-        Frames(1);
-        // Kept for a look when QUILLMERE_KEEP_FRAMES names a folder.
-        if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
-            std::string error;
-            engine::SavePng(last, (std::filesystem::path(dir) / (std::string(name) + ".png")).string(), &error);
-        }
-        return last;
-    }
 
-    std::unique_ptr<engine::SdlBackend> backend_;
     std::unique_ptr<platform::DesktopGameServices> services_;
 };
 

@@ -4,7 +4,7 @@
 #include "engine/gl/ScreenCapture.h"
 #include "engine/ui/Image.h"
 #include "tests/render/RenderFixture.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/render/SceneWindowTest.h"
 #include "ui/LaboratoryItem.h"
 #include "ui/Laboratory_Menu.h"
 #include "ui/MyFish_Menu.h"
@@ -16,43 +16,14 @@
 
 namespace {
 
-class GarageRenderTest : public SceneFixture {
+class GarageRenderTest : public SceneWindowTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
-        SceneFixture::SetUp();
-        engine::SdlWindowSettings settings;
-        settings.width = 540;
-        settings.height = 960;
-        settings.title = "garage render test";
-        settings.fixedFrameTime = 0.02f;
-        settings.pauseWhenAway = false;  // focus moves between the tests' windows
-        settings.dpi = 160.0f;
-        backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
-        engine().SetBackend(backend_.get());
-        StartUp();
-        engine().targetFrameRate = -1;
+        OpenWindow("garage render test");
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartUpDrawn();
         scene().ui->IntroPanel_OnClick();
         Frames(2);
-    }
-    void TearDown() override {
-        if (backend_) {
-            engine().SetBackend(nullptr);
-            backend_.reset();
-        }
-        SceneFixture::TearDown();
-    }
-    engine::ImageData Capture(const char* name) {
-        engine::ImageData last;
-        engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { last = std::move(image); });
-        Frames(1);
-        // Kept for a look when QUILLMERE_KEEP_FRAMES names a folder.
-        if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
-            std::string error;
-            engine::SavePng(last, (std::filesystem::path(dir) / (std::string(name) + ".png")).string(), &error);
-        }
-        return last;
     }
     // Pixels of the slot's box that differ from its background: the model drawn in it.
     static int ModelPixels(const engine::ImageData& image, const engine::Image& back) {
@@ -62,7 +33,6 @@ protected:
                                            render_test::ToRgb(back.color));
     }
 
-    std::unique_ptr<engine::SdlBackend> backend_;
 };
 
 TEST_F(GarageRenderTest, UnlockedCarsShowTheirModelsAndLockedOnesShowThemDark) {

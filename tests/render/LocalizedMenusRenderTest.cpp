@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "tests/render/RenderFixture.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/render/SceneWindowTest.h"
 #include "ui/Boast_Menu.h"
 #include "ui/Finish_Menu.h"
 #include "ui/Game_Continue_Menu.h"
@@ -34,48 +34,20 @@ struct LanguageCase {
 
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 
-class LocalizedMenusRenderTest : public SceneFixture, public ::testing::WithParamInterface<LanguageCase> {
+class LocalizedMenusRenderTest : public SceneWindowTest, public ::testing::WithParamInterface<LanguageCase> {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
-        SceneFixture::SetUp();
-        engine::SdlWindowSettings settings;
-        settings.title = "localised menus render test";
-        settings.fixedFrameTime = 0.02f;
-        settings.pauseWhenAway = false;  // focus moves between the tests' windows
-        settings.dpi = 160.0f;
-        backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
-        engine().SetBackend(backend_.get());
-        StartUp();
-        engine().targetFrameRate = -1;
+        OpenWindow("localised menus render test");
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartUpDrawn();
         scene().ui->IntroPanel->SetActive(false);
         // A still background, so that what changes between two frames is the text alone.
         scene().camera->gameObject().SetActive(false);
         scene().ui->Localizing->LanguageSetByCode(GetParam().language);
     }
-    void TearDown() override {
-        if (backend_) {
-            engine().SetBackend(nullptr);
-            backend_.reset();
-        }
-        SceneFixture::TearDown();
-    }
 
-    engine::ImageData Capture(const std::string& name) {
-        engine::ImageData last;
-        engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { last = std::move(image); });
-        // Frozen, so that between two captures only the text changes (the menu coin turns).
-        engine().SetFrozen(true);
-        Frames(1);
-        engine().SetFrozen(false);
-        // Kept for a look when QUILLMERE_KEEP_FRAMES names a folder.
-        if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
-            std::string error;
-            engine::SavePng(last, (std::filesystem::path(dir) / (name + ".png")).string(), &error);
-        }
-        return last;
-    }
+    // Frozen, so that between two captures only the text changes (the menu coin turns).
+    engine::ImageData Capture(const std::string& name) { return SceneWindowTest::Capture(name, true); }
 
     // The text's glyphs as the renderer lays them out in the widget.
     const std::vector<engine::GlyphQuad>& Glyphs(const engine::Text& t) {
@@ -138,7 +110,6 @@ protected:
         EXPECT_EQ(outside, 0) << "ink outside the widget";
     }
 
-    std::unique_ptr<engine::SdlBackend> backend_;
 };
 
 TEST_P(LocalizedMenusRenderTest, TheContinueOfferResultScreenAndNewCarPopupShowTheirWholeTexts) {

@@ -6,7 +6,7 @@
 #include "platform/share/desktop/DesktopShare.h"
 #include "run/MainCamera.h"
 #include "tests/render/RenderFixture.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/render/SceneWindowTest.h"
 #include "data/Data.h"
 #include "ui/Boast_Menu.h"
 #include "ui/Game_Start_Menu.h"
@@ -34,34 +34,16 @@ std::string ReadAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ScreenShotRenderTest : public SceneFixture {
+class ScreenShotRenderTest : public SceneWindowTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
-        SceneFixture::SetUp();
-        engine::SdlWindowSettings settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        settings.title = "screenshot render test";
-        settings.fixedFrameTime = 0.02f;
-        settings.pauseWhenAway = false;  // focus moves between the tests' windows
-        settings.dpi = 480.0f;  // a 150-pixel banner strip
-        backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
-        engine().SetBackend(backend_.get());
-        StartUp();
-        engine().targetFrameRate = -1;
+        OpenWindow("screenshot render test", kWidth, kHeight, 480.0f);  // a 150-pixel banner strip
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartUpDrawn();
         Seconds(1.5f);  // the banner has loaded
         ASSERT_EQ(engine().screenWidth(), kWidth);
         ASSERT_EQ(engine().screenHeight(), kHeight);
         ASSERT_EQ(main().AdSmartBannerHeight_pixel, 150);
-    }
-    void TearDown() override {
-        if (backend_) {
-            engine().SetBackend(nullptr);
-            backend_.reset();
-        }
-        SceneFixture::TearDown();
     }
 
     UI_Control& hub() { return *scene().ui; }
@@ -71,14 +53,7 @@ protected:
         EXPECT_TRUE(engine::LoadPng(Data::screenShotFile, png, &error)) << error;
         return png;
     }
-    void Keep(const engine::ImageData& image, const char* name) {
-        if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
-            std::string error;
-            engine::SavePng(image, (fs::path(dir) / (std::string(name) + ".png")).string(), &error);
-        }
-    }
 
-    std::unique_ptr<engine::SdlBackend> backend_;
 };
 
 TEST_F(ScreenShotRenderTest, ThePngIsTheScreenAboveTheBannerStripAndReplacesTheLastOne) {

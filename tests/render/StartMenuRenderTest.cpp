@@ -7,7 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "pools/FishObject.h"
 #include "tests/render/RenderFixture.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/render/SceneWindowTest.h"
 #include "ui/Boast_Menu.h"
 #include "ui/Game_Start_Menu.h"
 
@@ -20,48 +20,18 @@ namespace {
 using render_test::PixelAt;
 using render_test::Rgb;
 
-class StartMenuRenderTest : public SceneFixture {
+class StartMenuRenderTest : public SceneWindowTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!render_test::EnsureDisplay(&why)) GTEST_SKIP() << why;
-        SceneFixture::SetUp();
-        engine::SdlWindowSettings settings;
-        settings.width = 540;
-        settings.height = 960;
-        settings.title = "start menu render test";
-        settings.fixedFrameTime = 0.02f;
-        settings.pauseWhenAway = false;  // focus moves between the tests' windows
-        settings.dpi = 160.0f;
-        backend_ = std::make_unique<engine::SdlBackend>(engine(), settings);
-        engine().SetBackend(backend_.get());
-        StartUp();
-        engine().targetFrameRate = -1;
+        OpenWindow("start menu render test");
+        if (IsSkipped() || HasFatalFailure()) return;
+        StartUpDrawn();
         menu().ScrollView->SetActive(true);
         if (menu().MyCar_Button_List.empty()) menu().FirstSetting();
     }
-    void TearDown() override {
-        if (backend_) {
-            engine().SetBackend(nullptr);
-            backend_.reset();
-        }
-        SceneFixture::TearDown();
-    }
     Game_Start_Menu& menu() { return *scene().startMenu; }
 
-    engine::ImageData Capture(const char* name) {
-        engine::ImageData last;
-        engine::CaptureAtEndOfFrame(engine(), {}, [&](engine::ImageData& image) { last = std::move(image); });
-        Frames(1);
-        // Kept for a look when QUILLMERE_KEEP_FRAMES names a folder.
-        if (const char* dir = std::getenv("QUILLMERE_KEEP_FRAMES")) {
-            std::string error;
-            engine::SavePng(last, (std::filesystem::path(dir) / (std::string(name) + ".png")).string(), &error);
-        }
-        return last;
-    }
 
-    std::unique_ptr<engine::SdlBackend> backend_;
 };
 
 TEST_F(StartMenuRenderTest, OpenAtLevel12ShowsThePreviewCarAndTheListModels) {
