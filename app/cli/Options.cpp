@@ -179,6 +179,10 @@ std::string Usage() {
            "  --dpi D             screen density, " + Text(kMinDpi) + " to " + Text(kMaxDpi) + " (default 160)\n"
            "  --autoplay          a bot plays by tapping: the splash, the highest unlocked car, go,\n"
            "                      the start panel, the road, then game over and no award\n"
+           "  --explore           with --autoplay: each loop, before picking its car, the bot\n"
+           "                      opens the garage, the laboratory, the coin bonus, the screenshot\n"
+           "                      viewer (sharing its picture) and the options, presses a harmless\n"
+           "                      button in each and closes it\n"
            "  --bot-skill S       chance (0 to 1, default 1) that the bot makes a lane change it\n"
            "                      wants; repeats under one --seed\n"
            "  --runs N            stop after N whole loops (start tap, run, end screens, back at\n"
@@ -217,6 +221,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     cli.allow_extras();   // reported below in one line of our own
     // Switches take no value: "--headless=false" is refused rather than read.
     for (auto [name, into] : {std::pair{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--mute", &o.mute},
+                              {"--explore", &o.explore},
                               {"--stats", &o.stats}, {"-h,--help", &o.help}, {"--version", &o.version}})
         cli.add_flag(name, *into)->disable_flag_override();
     // Values arrive as text and go through the strict converters below, not CLI11's own.

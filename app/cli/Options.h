@@ -25,6 +25,7 @@ struct Options {
     int height = 960;
     float dpi = 160.0f;
     bool autoplay = false;
+    bool explore = false;                // the bot also visits the main menu's screens each loop
     float botSkill = 1.0f;               // chance that the bot makes a lane change it wants
     std::optional<int> runs;             // stop after this many runs have ended
     std::optional<std::string> trace;    // file, or "-" for standard output

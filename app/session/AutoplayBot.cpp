@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "pools/FishObject.h"
 #include "run/GameCar.h"
@@ -14,6 +15,11 @@
 #include "services/AdMob.h"
 #include "engine/ui/InputField.h"
 #include "ui/Boast_Menu.h"
+#include "ui/Laboratory_Menu.h"
+#include "ui/MyFish_Menu.h"
+#include "ui/Option_Menu.h"
+#include "ui/Picture_Menu.h"
+#include "ui/Reward_Menu.h"
 #include "ui/Coupon_Menu.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
@@ -24,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -56,6 +63,49 @@ std::string Describe(const engine::Button& b) {
 }
 
 [[noreturn]] void Fault(const std::string& what) { throw std::runtime_error("autoplay: " + what); }
+
+// The list (scroll view) whose view leaves `at` outside, hiding the button there.
+const engine::GameObject* ListHiding(const engine::Button& button, glm::vec2 at) {
+    for (const engine::GameObject* o = button.gameObject().parent(); o; o = o->parent())
+        if (const engine::ScrollRect* view = o->GetComponent<engine::ScrollRect>(); view && view->enabled)
+            if (!view->screenRect().Contains(at)) return o;
+    return nullptr;
+}
+
+template <class Menu>
+engine::GameObject* PanelOf(Menu* menu) {
+    return menu ? &menu->gameObject() : nullptr;
+}
+
+// The main menu's screens a visit opens in turn: the opener's operation (and argument),
+// the one harmless button pressed inside and how many times, and the close. The back key
+// closes the dialogs of the hub's close list; the garage and the laboratory are not on it
+// and close with their own button.
+struct VisitedScreen {
+    engine::GameObject* (*panel)(const GameScene&);
+    const char* opener;
+    std::optional<int> openerArgument;
+    const char* press;      // nullptr: nothing pressed inside
+    int presses;
+    const char* closeButton;  // nullptr: the back key
+};
+// The garage's press is a car of its list that is unlocked and in view.
+constexpr const char* kGarageCar = "FishSetAndActive";
+const VisitedScreen kVisits[] = {
+    {[](const GameScene& s) { return PanelOf(s.garageMenu); }, "MyFishMenuSetAndActive", std::nullopt, kGarageCar, 1,
+     "SetActiveFalse"},
+    {[](const GameScene& s) { return PanelOf(s.laboratoryMenu); }, "LaboratoryMenuActive", std::nullopt, nullptr, 0,
+     "ColseBtn_OnClick"},
+    {[](const GameScene& s) { return PanelOf(s.rewardMenu); }, "Reward_SetActive", 1, nullptr, 0, nullptr},
+    // Sharing the capture leaves an entry in the outbox.
+    {[](const GameScene& s) { return PanelOf(s.pictureMenu); }, "Picture_Menu_OpenWithScreenShot", std::nullopt,
+     "BoastBtnOnClick", 1, nullptr},
+    // The sound switch twice: it ends as it was.
+    {[](const GameScene& s) { return PanelOf(s.optionMenu); }, "Option_Menu_Open", std::nullopt, "SoundBtn_OnClick", 2,
+     nullptr},
+};
+// Frames an opener has to show its screen (the viewer waits for its capture).
+constexpr std::int64_t kFramesToOpen = 50;
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, GameScene& scene, float skill_, std::uint64_t seed)
@@ -133,10 +183,8 @@ engine::Button& AutoplayBot::Need(engine::GameObject& root, std::string_view ope
 
 void AutoplayBot::Press(engine::Button& button, std::int64_t next) {
     const glm::vec2 at = Centre(button.screenRect());
-    for (const engine::GameObject* o = button.gameObject().parent(); o; o = o->parent())
-        if (const engine::ScrollRect* view = o->GetComponent<engine::ScrollRect>(); view && view->enabled)
-            if (!view->screenRect().Contains(at))
-                Fault(Describe(button) + " has its centre " + Where(at) + " outside its list '" + o->name + "'");
+    if (const engine::GameObject* list = ListHiding(button, at))
+        Fault(Describe(button) + " has its centre " + Where(at) + " outside its list '" + list->name + "'");
     if (engine::Button* hit = engine::EventSystem::ButtonAt(engine_, at); hit != &button) {
         const engine::UiElement* top = engine::EventSystem::Raycast(engine_, at);
         Fault(Describe(button) + " is covered at " + Where(at) + " by '" +
@@ -212,6 +260,65 @@ void AutoplayBot::PickAndGo(std::int64_t next) {
     Press(Need(*menu.Go_View, "Game_Go_Btn_OnClick", 0), next);
 }
 
+bool AutoplayBot::Explore(std::int64_t next) {
+    GameScene& s = *scene_;
+    while (visit_ < std::size(kVisits) && !kVisits[visit_].panel(s)) ++visit_;  // a scene without that screen
+    if (visit_ >= std::size(kVisits)) return false;
+    engine::GameObject& panel = *kVisits[visit_].panel(s);
+    if (visitOpenedAt_ < 0) {
+        UI_Control& ui = *s.ui;
+        engine::GameObject& mainMenu = ui.MainMenuBtns->gameObject();
+        if (!mainMenu.activeInHierarchy()) {
+            // Folded: unfolded first.
+            Press(Need(ui.MainMenuAppearBtn->gameObject(), "MainMenuAppearBtn_Onclick"), next);
+            return true;
+        }
+        Press(Need(mainMenu, kVisits[visit_].opener, kVisits[visit_].openerArgument), next);
+        visitOpenedAt_ = next;
+        visitStep_ = 0;
+        return true;
+    }
+    if (panel.activeInHierarchy()) {
+        ActInVisit(next);
+        return true;
+    }
+    if (visitStep_ == 0) {
+        if (next - visitOpenedAt_ > kFramesToOpen) Fault("pressing the opener of '" + panel.name + "' showed nothing");
+        return true;
+    }
+    ++visit_;  // closed: on to the next screen
+    visitOpenedAt_ = -1;
+    return Explore(next);
+}
+
+void AutoplayBot::ActInVisit(std::int64_t next) {
+    const VisitedScreen& v = kVisits[visit_];
+    engine::GameObject& panel = *v.panel(*scene_);
+    const int step = visitStep_++;
+    if (step < v.presses) {
+        if (v.press != kGarageCar) {
+            Press(Need(panel, v.press), next);
+            return;
+        }
+        for (int level = 0; level <= Data::fishLevel; ++level)
+            if (engine::Button* car = Find(panel, kGarageCar, level);
+                car && !ListHiding(*car, Centre(car->screenRect()))) {
+                Press(*car, next);
+                return;
+            }
+        Fault("no unlocked car shows in the list of '" + panel.name + "'");
+    }
+    if (step > v.presses) Fault("'" + panel.name + "' stayed open after its close");
+    if (v.closeButton) Press(Need(panel, v.closeButton), next);
+    else BackKey(next);
+}
+
+void AutoplayBot::BackKey(std::int64_t next) {
+    engine_.script().ScheduleKey(next, engine::Key::Escape);
+    lastPressed_ = nullptr;
+    waitUntil_ = next + kClickFrames;
+}
+
 namespace {
 // The advert's reward comes 0.01 s after its close: a frame or two.
 constexpr std::int64_t kFramesAfterAdvert = 5;
@@ -253,7 +360,7 @@ bool AutoplayBot::PlayMenus(std::int64_t next) {
     } else if (s.coinPanel->ActiveStateGet()) {
         // The panel hands back to the start menu by itself.
     } else if (s.startMenu && s.startMenu->ActiveStateGet()) {
-        PickAndGo(next);
+        if (!explore || !s.startMenu->Go_View->activeInHierarchy() || !Explore(next)) PickAndGo(next);
     } else if (s.ui->GameStartPanel->activeInHierarchy()) {
         Press(Need(*s.ui->GameStartPanel, "GameStartPanel_OnClick"), next);
     } else {
@@ -270,6 +377,8 @@ void AutoplayBot::Decide() {
         if (!playsLoops) return;
         if (PlayMenus(next)) return;
         lastPressed_ = nullptr;  // on the road: the next menu starts a new count
+        visit_ = 0;              // and the next loop visits the screens again
+        visitOpenedAt_ = -1;
     }
     Drive(next);
 }

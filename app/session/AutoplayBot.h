@@ -5,6 +5,7 @@
 // menus: it finds the shown button bound to what it wants done and taps its centre.
 #include "engine/core/Random.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,6 +47,10 @@ public:
     std::string coupon;
     // Whether the bot plays the loop (menus and the road) once the coupon is done.
     bool playsLoops = true;
+    // Whether each loop, before its car is picked, also visits the main menu's screens in
+    // turn: the garage, the laboratory, the coin bonus, the screenshot viewer and the
+    // options, pressing one harmless button in each and closing it again.
+    bool explore = false;
     // The coupon's insert has been pressed and its redemption has ended (done, a failure
     // line, or an answer that unlocks nothing).
     bool CouponRedemptionEnded() const;
@@ -62,6 +67,11 @@ private:
     // Presses what the shown screens ask for; false when no menu needs anything.
     bool PlayMenus(std::int64_t next);
     void PickAndGo(std::int64_t next);
+    // One step of the visit to the main menu's screens; false once all are visited.
+    bool Explore(std::int64_t next);
+    // What the screen being visited asks for now that it shows.
+    void ActInVisit(std::int64_t next);
+    void BackKey(std::int64_t next);
     // One step of the coupon sequence; false once it has nothing more to do.
     bool RedeemCoupon(std::int64_t next);
     // Taps the centre of `button` in frame `next`, after checking that the tap lands on it.
@@ -92,6 +102,11 @@ private:
     bool videoTried_ = false;  // a video was taken for the offer showing now
     bool adWasShowing_ = false;
     bool couponTyped_ = false;
+    // The visit: the screen under way (an index into the bot's list; the list's size when
+    // all are visited), the frame its opener was pressed (-1 before) and its steps done.
+    std::size_t visit_ = 0;
+    std::int64_t visitOpenedAt_ = -1;
+    int visitStep_ = 0;
     bool couponInserted_ = false;
 };
 

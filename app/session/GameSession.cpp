@@ -38,6 +38,7 @@ GameSession::GameSession(engine::Engine& engine, GameScene& scene, const Options
         bot_.emplace(engine, scene, options.botSkill, seed);
         bot_->coupon = options.coupon.value_or("");
         bot_->playsLoops = options.autoplay;
+        bot_->explore = options.explore;
     }
     if (options.trace) trace_ = std::make_unique<TraceWriter>(*options.trace);
     summaries_.reserve(static_cast<size_t>(runLimit_ ? std::min(*runLimit_, kReservedSummaries) : 64));

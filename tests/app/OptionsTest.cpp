@@ -22,7 +22,7 @@ std::string Joined(const std::vector<const char*>& args) {
 
 TEST(Options, ReadsEveryOption) {
     auto r = Parse({"--headless", "--frames", "120", "--seed", "9", "--level", "12", "--tap", "5:100", "--tap",
-                    "7:400.5,30", "--back", "3", "--size", "720x1280", "--dpi", "320", "--autoplay", "--runs", "3",
+                    "7:400.5,30", "--back", "3", "--size", "720x1280", "--dpi", "320", "--autoplay", "--explore", "--runs", "3",
                     "--trace", "-", "--data-dir", "/tmp/q", "--mute", "--stats"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
@@ -42,6 +42,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_FLOAT_EQ(o.dpi, 320.0f);
     EXPECT_TRUE(o.autoplay);
+    EXPECT_TRUE(o.explore);
     EXPECT_EQ(*o.runs, 3);
     EXPECT_EQ(*o.trace, "-");
     EXPECT_EQ(*o.dataDir, "/tmp/q");
@@ -234,7 +235,7 @@ TEST(Options, UsageListsEveryOptionAndTheLevelRange) {
                          std::to_string(rules::kChampionshipLevel) + " = championship)"),
               std::string::npos);
     for (const char* name : {"--headless", "--frames", "--seed", "--level", "--tap F:X[,Y]", "--back", "--size",
-                             "--dpi", "--autoplay", "--bot-skill", "--runs", "--trace", "--screenshot", "--data-dir",
+                             "--dpi", "--autoplay", "--explore", "--bot-skill", "--runs", "--trace", "--screenshot", "--data-dir",
                              "--mute", "--signin", "--stats", "--version", "--help"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     EXPECT_EQ(app::VersionLine().rfind("quillmere ", 0), 0u);

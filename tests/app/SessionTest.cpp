@@ -1,5 +1,6 @@
 #include "app/scene/Adverts.h"
 #include "app/session/GameSession.h"
+#include "platform/share/desktop/DesktopShare.h"
 #include "data/Data.h"
 #include "run/MainCamera.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,36 @@ TEST_F(SessionTest, AutoplayAloneStartsAtTheSplashAndPlaysOneWholeLoop) {
     EXPECT_EQ(runs[0].frames, (*end)["frame"].get<std::int64_t>() - (*tap)["frame"].get<std::int64_t>() + 1);
     EXPECT_EQ(Data::fishLevel, 1);
     EXPECT_NE(prefs().GetString("Mellsko", "").find("\"fishLevel\":1"), std::string::npos);
+}
+
+// Exploring, the loop first visits the main menu's screens from the start menu, each shown
+// in turn and closed again, the viewer's picture shared on the way.
+TEST_F(SessionTest, AnExploringLoopVisitsTheMainMenuScreensAndSharesOnce) {
+    NoAdverts();
+    app::Options o;
+    o.autoplay = true;
+    o.explore = true;
+    o.runs = 1;
+    o.seed = 2;
+    std::vector<app::RunSummary> runs;
+    const auto lines = RunTraced(o, &runs);
+    ASSERT_EQ(runs.size(), 1u);
+    std::set<std::string> shown;
+    for (const auto& line : lines)
+        for (const auto& name : line["screen"]) shown.insert(name.get<std::string>());
+    for (const char* name : {"MyFish_Menu", "Boast_Menu", "Laboratory_Menu", "Reward_Menu", "Picture_Menu", "Option_Menu"})
+        EXPECT_TRUE(shown.count(name)) << name << " never showed";
+    // Each is closed again before the car is picked: none shows from the start tap on.
+    const auto tap = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l["wait"] == false; });
+    ASSERT_NE(tap, lines.end());
+    for (auto line = tap; line != lines.end(); ++line)
+        for (const auto& name : (*line)["screen"])
+            for (const char* visited : {"MyFish_Menu", "Laboratory_Menu", "Reward_Menu", "Picture_Menu", "Option_Menu"})
+                ASSERT_NE(name, visited) << "frame " << (*line)["frame"];
+    const auto& last = lines.back()["screen"];
+    EXPECT_NE(std::find(last.begin(), last.end(), "Game_Start_Menu"), last.end());
+    EXPECT_EQ(scene().share->outbox().count(), 1u);
+    EXPECT_EQ(Data::SoundOn, 1) << "the sound switch ends as it was";
 }
 
 // --level starts at once; after a run the bot answers the end screens and picks the next

@@ -1,8 +1,9 @@
 // Hundreds of whole loops played through the menus by the bot, over every level and the
 // championship: the bot climbs the levels as a player would, then picks every car in
 // turn; some loops are played by a weaker bot, so runs also end in crashes past the
-// continue mark. Every run reaches its end, every loop comes back to the start menu, and
-// once every model has driven, the scene holds a steady number of objects.
+// continue mark; every third loop also visits the main menu's screens. Every run reaches
+// its end, every loop comes back to the start menu, and once every model has driven, the
+// scene holds a steady number of objects.
 #include "app/scene/Adverts.h"
 #include "app/session/AutoplayBot.h"
 #include "data/Data.h"
@@ -10,6 +11,7 @@
 #include "tests/game/RunScenario.h"
 #include "platform/ads/desktop/DesktopAdsMode.h"
 #include "ui/Game_Start_Menu.h"
+#include "ui/MyFish_Menu.h"
 
 #include <cstdio>
 #include <set>
@@ -28,6 +30,9 @@ constexpr int kChampionshipFrames = 4200;
 constexpr float kWeakSkill = 0.67f;
 // Every fifth loop no advert fills, so the bot declines the continue and the award.
 constexpr int kNoAdvertsEvery = 5;
+// Every third loop the bot first visits the main menu's screens (garage, laboratory,
+// bonus, screenshot viewer with its share, options).
+constexpr int kExploreEvery = 3;
 
 class Soak : public RunScenario {
 protected:
@@ -52,13 +57,14 @@ TEST_F(Soak, LoopsThroughTheMenusAllEndAndLeaveNoObjectsBehind) {
 
     for (; loop < kLoops; ++loop) {
         bot.skill = loop % 4 == 3 ? kWeakSkill : 1.0f;
+        bot.explore = loop % kExploreEvery == 0;
         app::DesktopAdvertsOf(engine()).SetMode(loop % kNoAdvertsEvery == kNoAdvertsEvery - 1
                                                     ? platform::ads::DesktopAdsMode::None
                                                     : platform::ads::DesktopAdsMode::Ready);
         const int before = Data::fishLevel;
         int runEnds = 0, runFrames = 0, f = 0;
         int ended = EndedRuns();
-        bool runEnded = false;
+        bool runEnded = false, garageShown = false;
         for (; f < kMaxFramesPerLoop; ++f) {
             // Frames of the run under way (a continue is a run of its own).
             const bool driving =
@@ -68,6 +74,7 @@ TEST_F(Soak, LoopsThroughTheMenusAllEndAndLeaveNoObjectsBehind) {
                 BlockCar(loop / kLevelsAndChampionship % 2 == 0);
             bot.Decide();
             engine().Step();
+            garageShown = garageShown || scene().garageMenu->ActiveStateGet();
             if (EndedRuns() != ended) {
                 ended = EndedRuns();
                 ++runEnds;
@@ -90,6 +97,7 @@ TEST_F(Soak, LoopsThroughTheMenusAllEndAndLeaveNoObjectsBehind) {
         ASSERT_TRUE(runEnded && PickingCar()) << "loop " << loop << " did not come back to the start menu in "
                                               << kMaxFramesPerLoop << " frames";
         ASSERT_FALSE(engine().quitRequested()) << "loop " << loop;
+        ASSERT_EQ(garageShown, bot.explore) << "loop " << loop;
         ASSERT_GE(Data::fishLevel, before) << "loop " << loop;
         runs += runEnds;
         frames += f;
