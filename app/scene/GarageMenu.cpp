@@ -4,8 +4,6 @@
 #include "app/scene/CarColumnTemplates.h"
 #include "app/scene/MenuLook.h"
 #include "app/scene/SceneBuilders.h"
-#include "engine/ui/HorizontalLayout.h"
-#include "engine/ui/ScrollRect.h"
 #include "pools/FishObject.h"
 #include "run/GameRules.h"
 #include "ui/MyFish_3Item.h"
@@ -19,7 +17,6 @@ using glm::vec2;
 using glm::vec4;
 namespace look = menulook;
 constexpr vec4 kGridBack(0.05f, 0.22f, 0.45f, 0.9f);
-constexpr vec4 kNone(0.0f);
 constexpr float kColumnWidth = 210.0f, kGridHeight = 1000.0f, kGridCentreY = 960.0f;
 constexpr float kGridEndRoom = 40.0f;
 
@@ -54,18 +51,10 @@ void BuildGridTemplates(SceneContext& ctx, MyFish_Menu& menu) {
 
 void BuildGrid(SceneContext& ctx, engine::GameObject& panel, MyFish_Menu& menu) {
     UiLayout& ui = ctx.layout;
-    engine::Image& view =
-        ui.Panel(panel, "MyFishScrollView", UiRect::Row(UiAnchor::Top, kGridCentreY, kGridHeight, 0, 0), kGridBack, true);
-    auto& scroller = view.gameObject().AddComponent<engine::ScrollRect>();
-    scroller.anchorMin = view.anchorMin;
-    scroller.anchorMax = view.anchorMax;
-    scroller.offsetMin = view.offsetMin;
-    scroller.offsetMax = view.offsetMax;
-    engine::Image& content = ui.Panel(view.gameObject(), "MyFishContentPanel",
-                                      UiRect{vec2(0.0f), vec2(0.0f, 1.0f), vec2(0.0f), vec2(0.0f)}, kNone);
-    content.gameObject().AddComponent<engine::HorizontalLayout>();
-    scroller.content = &content.gameObject();
-    menu.MyFishContentPanel = &content.gameObject();
+    const UiLayout::HorizontalScroll list = ui.HorizontalList(
+        panel, "MyFishScrollView", "MyFishContentPanel", UiRect::Row(UiAnchor::Top, kGridCentreY, kGridHeight, 0, 0),
+        kGridBack);
+    menu.MyFishContentPanel = &list.content;
 }
 }  // namespace
 

@@ -7,9 +7,7 @@
 #include "app/scene/TrophyModel.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/ScrollRect.h"
 #include "pools/FishObject.h"
 #include "run/GameRules.h"
 #include "ui/Game_Start_Menu.h"
@@ -36,7 +34,6 @@ constexpr vec4 kBadge(1.0f, 0.6f, 0.12f, 1.0f);
 constexpr vec4 kGold(1.0f, 0.8f, 0.2f, 1.0f);
 constexpr vec4 kInk(0.12f, 0.1f, 0.2f, 1.0f);
 constexpr vec4 kWhite(1.0f);
-constexpr vec4 kNone(0.0f);
 constexpr vec4 kGo(0.2f, 0.78f, 0.3f, 1.0f);
 constexpr vec4 kContinue(1.0f, 0.45f, 0.2f, 1.0f);
 constexpr vec4 kArrow(1.0f, 1.0f, 1.0f, 0.3f);
@@ -139,23 +136,15 @@ void BuildPreview(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu&
 
 void BuildList(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {
     UiLayout& ui = ctx.layout;
-    engine::Image& view =
-        ui.Panel(panel, "ScrollView", UiRect::Row(UiAnchor::Bottom, -kListCentreFromBottom, kListHeight, 0, 0),
-                 kListBack, true);
-    auto& scroller = view.gameObject().AddComponent<engine::ScrollRect>();
-    scroller.anchorMin = view.anchorMin;
-    scroller.anchorMax = view.anchorMax;
-    scroller.offsetMin = view.offsetMin;
-    scroller.offsetMax = view.offsetMax;
-    engine::Image& content = ui.Panel(view.gameObject(), "MyFishContentPanel",
-                                      UiRect{vec2(0.0f), vec2(0.0f, 1.0f), vec2(0.0f), vec2(0.0f)}, kNone);
     // The menu's scroll positions step one column per three levels; they bring each car in
-    // view only with this much room after the championship's column.
-    content.gameObject().AddComponent<engine::HorizontalLayout>().paddingRight = kListEndRoom;
-    scroller.content = &content.gameObject();
-    menu.ScrollView = &view.gameObject();
-    menu.ScrollViewScroller = &scroller;
-    menu.MyFishContentPanel = &content.gameObject();
+    // view only with kListEndRoom after the championship's column.
+    const UiLayout::HorizontalScroll list =
+        ui.HorizontalList(panel, "ScrollView", "MyFishContentPanel",
+                          UiRect::Row(UiAnchor::Bottom, -kListCentreFromBottom, kListHeight, 0, 0), kListBack,
+                          kListEndRoom);
+    menu.ScrollView = &list.view.gameObject();
+    menu.ScrollViewScroller = &list.scroller;
+    menu.MyFishContentPanel = &list.content;
 }
 
 // The two go buttons: a new run, or the continue of a crashed one.

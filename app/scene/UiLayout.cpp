@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "run/GameRules.h"
 
 namespace app {
@@ -66,6 +68,23 @@ engine::Button& UiLayout::Button(engine::GameObject& parent, const char* name, c
     auto& button = Place(face.gameObject().AddComponent<engine::Button>(), rect);
     button.Bind(target, operation, argument);
     return button;
+}
+
+UiLayout::HorizontalScroll UiLayout::HorizontalList(engine::GameObject& parent, const char* viewName,
+                                                   const char* contentName, const UiRect& rect, glm::vec4 color,
+                                                   float endRoom) {
+    engine::Image& view = Panel(parent, viewName, rect, color, true);
+    auto& scroller = view.gameObject().AddComponent<engine::ScrollRect>();
+    scroller.anchorMin = view.anchorMin;
+    scroller.anchorMax = view.anchorMax;
+    scroller.offsetMin = view.offsetMin;
+    scroller.offsetMax = view.offsetMax;
+    engine::Image& content = Panel(view.gameObject(), contentName,
+                                   UiRect{glm::vec2(0.0f), glm::vec2(0.0f, 1.0f), glm::vec2(0.0f), glm::vec2(0.0f)},
+                                   glm::vec4(0.0f));
+    content.gameObject().AddComponent<engine::HorizontalLayout>().paddingRight = endRoom;
+    scroller.content = &content.gameObject();
+    return {view, scroller, content.gameObject()};
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@ class Component;
 class Engine;
 class GameObject;
 class Image;
+class ScrollRect;
 }  // namespace engine
 
 namespace app {
@@ -40,6 +41,15 @@ public:
                         engine::TextAlign align = engine::TextAlign::Center);
     // A panel that runs `operation` of `target` when clicked; more bindings go on with
     // Button::Bind. An operation the target does not offer throws here, at build time.
+    // A horizontal scroll view over `rect` whose content panel lays its children out left to
+    // right, `endRoom` canvas units after the last; the content is where columns go.
+    struct HorizontalScroll {
+        engine::Image& view;
+        engine::ScrollRect& scroller;
+        engine::GameObject& content;
+    };
+    HorizontalScroll HorizontalList(engine::GameObject& parent, const char* viewName, const char* contentName,
+                                    const UiRect& rect, glm::vec4 color, float endRoom = 0.0f);
     engine::Button& Button(engine::GameObject& parent, const char* name, const UiRect& rect, glm::vec4 color,
                            engine::Component& target, std::string_view operation, int argument = 0);
 
