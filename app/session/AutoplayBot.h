@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,13 @@ public:
     void Decide();
 
 private:
+    struct LaneView {
+        float gap[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        bool beside[2] = {false, false};
+    };
+    void LookAtTraffic(LaneView (&view)[2]) const;
     // True when the car of that side should change lane now.
-    bool WantsChange(bool leftCar) const;
+    bool WantsChange(bool leftCar, const LaneView& view) const;
     void Drive(std::int64_t next);
     // Presses what the shown screens ask for; false when no menu needs anything.
     bool PlayMenus(std::int64_t next);
