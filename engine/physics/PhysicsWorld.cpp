@@ -25,6 +25,14 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 // Points closer than this count as touching.
 constexpr btScalar kTouchDistance = 0.01f;
 
+// Kinematic bodies only ever meet dynamic ones (Bullet filters kinematic-static and
+// kinematic-kinematic pairs), so one farther than this from every dynamic body sits outside
+// Bullet's world: no broadphase upkeep, no pose pushes. The gap is between bounding spheres and
+// far beyond what anything moves in a step (2.5 m at top speed), so no contact is missed; it
+// leaves again only beyond a wider gap, so bodies near the edge do not come and go each step.
+constexpr float kReachEnter = 12.0f;
+constexpr float kReachLeave = kReachEnter + 5.0f;
+
 // Bullet's memory, kept for reuse. Its broadphase trees take and give back nodes whenever a
 // body moves between its static and moving trees or shows up again, and each new pair gets its
 // algorithm; through the C heap that is a few allocations in many frames. Blocks up to 64 KiB
@@ -189,7 +197,9 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCompoundShape> shape;
         std::unique_ptr<btRigidBody> bt;
         bool inWorld = false;
+        bool parked = false;  // shown kinematic body out of every dynamic body's reach
         bool dynamicInWorld = false;
+        float radius = 0.0f;  // of a sphere about the object's origin holding the box
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
         std::uint32_t syncedVersion = ~0u;
@@ -216,6 +226,8 @@ struct PhysicsWorld::Impl {
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
     std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
+    std::vector<int> parked;  // slots of parked kinematic bodies
+    std::vector<glm::vec4> reachers;  // the dynamic bodies' spheres (centre, radius) this step
     std::uint64_t seenEpoch = ~0ull;
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
@@ -239,6 +251,8 @@ struct PhysicsWorld::Impl {
         entries.reserve(512);
         world.ReserveSlots(512);
         live.reserve(512);
+        parked.reserve(512);
+        reachers.reserve(64);
         previous.reserve(512);
         current.reserve(512);
         started.reserve(64);
@@ -300,9 +314,70 @@ struct PhysicsWorld::Impl {
     // Changes what a body in the world is (dynamic, kinematic, static): Bullet sorts its bodies
     // when they are added.
     void Reconfigure(Entry& e) {
+        if (e.parked && !IsParkable(e)) {
+            // Dynamic bodies and static colliders are always simulated.
+            Unpark(e);
+            Enter(e);
+            return;
+        }
         if (!e.inWorld) return;  // configured when it enters the world
         world.removeRigidBody(e.bt.get());
         AddToWorld(e);
+    }
+
+    // An entry enters the world where its object is now.
+    void Enter(Entry& e) {
+        // The scene sets a collider's size after adding it: shape it as it is now.
+        if (e.collider->center != e.builtCenter || e.collider->size != e.builtSize) BuildShape(e);
+        PushPose(e);
+        AddToWorld(e);
+    }
+
+    void Park(Entry& e) {
+        e.parked = true;
+        parked.push_back(static_cast<int>(&e - entries.data()));
+    }
+
+    void Unpark(Entry& e) {
+        e.parked = false;
+        std::erase(parked, static_cast<int>(&e - entries.data()));
+    }
+
+    static bool IsParkable(const Entry& e) { return e.body && e.body->isKinematic(); }
+
+    // Whether the gap between the entry's sphere and some dynamic body's is below `gap`.
+    bool WithinReach(const Entry& e, float gap) const {
+        const glm::vec3 p = e.object->transform().position();
+        for (const glm::vec4& r : reachers) {
+            const float reach = gap + e.radius + r.w;
+            const glm::vec3 d = p - glm::vec3(r);
+            if (glm::dot(d, d) < reach * reach) return true;
+        }
+        return false;
+    }
+
+    // Kinematic bodies come into Bullet's world when a dynamic body gets near and park again
+    // when all are far. Runs once the poses of this step are known.
+    void UpdateReach() {
+        reachers.clear();
+        for (int slot : live) {
+            const Entry& e = entries[static_cast<size_t>(slot)];
+            if (IsDynamic(e)) reachers.emplace_back(e.object->transform().position(), e.radius);
+        }
+        // Backwards: entries move between the lists behind the cursor.
+        for (size_t k = parked.size(); k-- > 0;) {
+            Entry& e = entries[static_cast<size_t>(parked[k])];
+            if (!WithinReach(e, kReachEnter)) continue;
+            Unpark(e);
+            Enter(e);
+        }
+        for (size_t k = live.size(); k-- > 0;) {
+            const int slot = live[k];
+            Entry& e = entries[static_cast<size_t>(slot)];
+            if (!IsParkable(e) || WithinReach(e, kReachLeave)) continue;
+            RemoveFromWorld(e, slot);
+            Park(e);
+        }
     }
 
     void PushPose(Entry& e) {
@@ -329,6 +404,7 @@ struct PhysicsWorld::Impl {
         if (e.bt) e.bt->setCollisionShape(e.shape.get());
         e.builtCenter = c.center;
         e.builtSize = c.size;
+        e.radius = glm::length(c.center) + glm::length(c.size * 0.5f);
     }
 
     void Sync() {
@@ -338,10 +414,12 @@ struct PhysicsWorld::Impl {
         if (epoch == seenEpoch) {
             // Backwards: an entry leaving the world is erased from `live` behind the cursor.
             for (size_t k = live.size(); k-- > 0;) SyncEntry(static_cast<size_t>(live[k]));
-            return;
+            for (size_t k = parked.size(); k-- > 0;) SyncEntry(static_cast<size_t>(parked[k]));
+        } else {
+            seenEpoch = epoch;
+            for (size_t i = 0; i < entries.size(); ++i) SyncEntry(i);
         }
-        seenEpoch = epoch;
-        for (size_t i = 0; i < entries.size(); ++i) SyncEntry(i);
+        UpdateReach();
     }
 
     void SyncEntry(size_t i) {
@@ -351,16 +429,22 @@ struct PhysicsWorld::Impl {
             const bool active = e.collider->enabled && e.object->activeInHierarchy();
             if (!active) {
                 if (e.inWorld) RemoveFromWorld(e, static_cast<int>(i));
+                if (e.parked) Unpark(e);
                 // Nothing announces a collider being enabled again: keep looking at every entry.
                 if (!e.collider->enabled) seenEpoch = ~0ull;
                 return;
             }
             const bool versionChanged = e.object->transform().version() != e.syncedVersion;
-            if (!e.inWorld) {
-                // The scene sets a collider's size after adding it: shape it as it is now.
-                if (e.collider->center != e.builtCenter || e.collider->size != e.builtSize) BuildShape(e);
-                PushPose(e);
-                AddToWorld(e);
+            if (e.parked) {
+                // Its pose is pushed when it comes within reach.
+            } else if (!e.inWorld) {
+                if (IsParkable(e)) {
+                    // Its sphere is the collider's as it is now.
+                    if (e.collider->center != e.builtCenter || e.collider->size != e.builtSize) BuildShape(e);
+                    Park(e);
+                } else {
+                    Enter(e);
+                }
             } else if (versionChanged) {
                 PushPose(e);
                 if (IsDynamic(e)) e.bt->activate(true);
@@ -503,6 +587,7 @@ void PhysicsWorld::RemoveCollider(BoxCollider& c) {
     if (c.slot_ < 0) return;
     Impl::Entry& e = impl_->entries[static_cast<size_t>(c.slot_)];
     if (e.inWorld) impl_->RemoveFromWorld(e, c.slot_);
+    if (e.parked) impl_->Unpark(e);
     if (e.body) e.body->slot_ = -1;
     e = Impl::Entry{};
     impl_->freeSlots.push_back(c.slot_);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -401,4 +402,56 @@ TEST_F(PhysicsTest, ColliderShapedAfterAddingIsSimulatedAsShaped) {
     GameObject& box = Box("box", Body::Dynamic, glm::vec3(8.0f, 2.0f, 12.0f));
     Frames(150);
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.05f);
+}
+
+// Kinematic bodies far from every dynamic one stay out of Bullet's world; they must still be
+// in it by the time they can touch, so the enter comes in the step the boxes first meet.
+TEST_F(PhysicsTest, KinematicBodyCarriedFromFarAwayEntersTheWorldInTimeForItsFirstContact) {
+    GameObject& crate = Box("Crate", Body::Dynamic, {0, 0, 0});
+    Rb(crate).useGravity = false;
+    GameObject& mover = Box("Mover", Body::Kinematic, {0, 0, -60});
+    std::int64_t enterStep = -1;
+    Rec(mover).onCollision = [&](Recorder&, const Collision&) {
+        if (enterStep < 0) enterStep = e.physics().stepTiming().steps;
+    };
+    // One step per frame; each frame moves the mover 0.7 along z for the next step, so the
+    // n-th step sees its centre at z = -60 + 0.7 (n - 1). The boxes touch once it is past
+    // z = -1: at n = 85 it is at -1.2 (apart), at n = 86 at -0.5 (overlapping).
+    int moves = 0;
+    Rec(mover).onUpdate = [&](Recorder& self) {
+        ++moves;
+        self.transform().SetPosition({0, 0, -60.0f + 0.7f * static_cast<float>(moves)});
+    };
+    e.Step();
+    EXPECT_EQ(e.physics().bodiesInWorld(), 1u) << "out of reach: only the crate is simulated";
+    Frames(84);  // 85 steps: centre at z = -1.2
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u) << "within reach it is simulated";
+    EXPECT_EQ(enterStep, -1);
+    e.Step();
+    EXPECT_EQ(enterStep, 86);
+    EXPECT_EQ(Enters(crate, mover), 1);
+}
+
+TEST_F(PhysicsTest, KinematicBodiesLeaveTheWorldOnlyWellBeyondTheReachAndJoinWhenMadeDynamic) {
+    Box("Ground", Body::Static, {0, -1, 0}, {400, 1, 400});  // top at y = -0.5
+    Box("Crate", Body::Dynamic, {0, 0, 0});
+    GameObject& near = Box("Near", Body::Kinematic, {0, 0, 8});  // gap about 6.3: in reach
+    GameObject& far = Box("Far", Body::Kinematic, {0, 0, 100});
+    Frames(2);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 3u) << "ground, crate and the near body";
+
+    // Out past the entering reach but within the leaving one: stays, no churn.
+    near.transform().SetPosition({0, 0, 18});  // gap about 16.3
+    Frames(2);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 3u);
+    near.transform().SetPosition({0, 0, 20});  // gap about 18.3
+    Frames(2);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u);
+
+    // A parked body made dynamic is simulated at once: it lands on the ground.
+    Rb(far).SetKinematic(false);
+    Frames(60);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 3u) << "the near body, 80 from it, stays out";
+    EXPECT_NEAR(far.transform().position().y, 0.0f, 0.03f);
+    EXPECT_EQ(Enters(far, *e.Find("Ground")), 1);
 }
