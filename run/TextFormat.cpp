@@ -2,6 +2,8 @@
 
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -23,14 +25,22 @@ void SetF1(engine::Text* text, float value) {
     Write(text, buffer, std::snprintf(buffer, sizeof buffer, "%.1f", tenths / 10.0));
 }
 
+// Whole numbers go through to_chars: the digits printf's "%d" gives, at a fraction of the
+// cost, which matters for the counters written every frame.
 void SetInt(engine::Text* text, int value) {
     char buffer[16];
-    Write(text, buffer, std::snprintf(buffer, sizeof buffer, "%d", value));
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    Write(text, buffer, static_cast<int>(end - buffer));
 }
 
 void SetRatio(engine::Text* text, int done, int goal) {
-    char buffer[32];
-    Write(text, buffer, std::snprintf(buffer, sizeof buffer, "%d / %d", done, goal));
+    constexpr std::string_view kBetween = " / ";
+    constexpr size_t kIntChars = 11;  // "-2147483648"
+    char buffer[2 * kIntChars + kBetween.size() + 1];  // Write keeps one short of the size
+    char* end = std::to_chars(buffer, buffer + kIntChars, done).ptr;
+    end = std::copy(kBetween.begin(), kBetween.end(), end);
+    end = std::to_chars(end, buffer + sizeof buffer, goal).ptr;
+    Write(text, buffer, static_cast<int>(end - buffer));
 }
 
 std::string Grouped(long long value, std::string_view separator) {

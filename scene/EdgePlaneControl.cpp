@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -56,11 +58,14 @@ bool InBand(float angle, float sign, bool held) {
     return sign < 0 ? (angle <= 40.0f || angle >= 359.0f) : (angle >= 322.0f || angle <= 1.0f);
 }
 
-void TurnOwn(engine::GameObject* o, int axis, float degrees) {
+void TurnOwn(engine::GameObject* o, const glm::quat& turn) {
     if (!o) return;
     engine::Transform& t = o->transform();
-    t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(degrees), kAxes[axis]));
+    t.SetLocalRotation(t.localRotation() * turn);
 }
+
+// The cache entry of a body or surface turn: one per axis and direction.
+int BodyKind(int first, int axis, float sign) { return first + axis * 2 + (sign < 0 ? 1 : 0); }
 
 void Show(engine::GameObject* o, bool shown) {
     if (o) o->SetActive(shown);
@@ -68,13 +73,23 @@ void Show(engine::GameObject* o, bool shown) {
 
 }  // namespace
 
+const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
+    Turn& turn = turns_[static_cast<size_t>(kind)];
+    // Compared by bits; an entry starts as the turn of +0 degrees, which is the identity.
+    if (std::bit_cast<std::uint32_t>(turn.degrees) != std::bit_cast<std::uint32_t>(degrees)) {
+        turn.degrees = degrees;
+        turn.rotation = glm::angleAxis(glm::radians(degrees), kAxes[axis]);
+    }
+    return turn.rotation;
+}
+
 void EdgePlaneControl::Update() {
     engine::Engine& engine = engine::Engine::Current();
     const float t = engine.deltaTime();
     if (propRunning) {
         Show(propOff, false);
         Show(propOn, true);
-        TurnOwn(propOn, 1, kPropellerDegreesPerSecond * t);
+        TurnOwn(propOn, TurnFor(kPropellerTurn, 1, kPropellerDegreesPerSecond * t));
         if (plane) plane->transform().Translate(plane->transform().forward() * (kFlightSpeed * t));
     } else {
         Show(propOff, true);
@@ -85,15 +100,19 @@ void EdgePlaneControl::Update() {
     const float r = kBodyDegreesPerSecond * t, s = kSurfaceDegreesPerSecond * t;
     for (const KeyRow& row : kKeys) {
         const bool held = input.GetKey(row.key);
-        if (held) TurnOwn(plane, row.bodyAxis, row.bodySign * r);
+        if (held) {
+            const int kind = BodyKind(kBodyTurn, row.bodyAxis, row.bodySign);
+            TurnOwn(plane, TurnFor(kind, row.bodyAxis, row.bodySign * r));
+        }
         for (const SurfaceTurn& turn : held ? row.held : row.released) {
             if (!turn.tested) continue;
             engine::GameObject* tested = this->*turn.tested;
             if (!tested) continue;
-            const float angle = engine::EulerAngles(tested->transform().localRotation())[turn.axis];
+            const float angle = engine::EulerAngle(tested->transform().localRotation(), turn.axis);
             if (!InBand(angle, turn.sign, held)) continue;
-            TurnOwn(this->*turn.moved, turn.axis, turn.sign * s);
-            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, turn.axis, turn.sign * s);
+            const glm::quat& q = TurnFor(BodyKind(kSurfaceTurn, turn.axis, turn.sign), turn.axis, turn.sign * s);
+            TurnOwn(this->*turn.moved, q);
+            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, q);
         }
     }
 

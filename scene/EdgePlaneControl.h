@@ -4,6 +4,10 @@
 // keys, and S switching the smoke trail.
 #include "engine/core/Component.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <array>
+
 namespace engine {
 class GameObject;
 }
@@ -28,4 +32,17 @@ public:
     engine::GameObject* plane = nullptr;
 
     void Update() override;
+
+    // The turn of one step about one own axis, remembered by its exact degrees: the frame
+    // time hardly changes, so neither do the turns, and their sine and cosine are not redone.
+    struct Turn {
+        float degrees = 0.0f;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    // Propeller; body per axis and direction; surface per axis and direction.
+    enum TurnKind { kPropellerTurn, kBodyTurn, kSurfaceTurn = kBodyTurn + 6, kTurnKinds = kSurfaceTurn + 6 };
+
+private:
+    const glm::quat& TurnFor(int kind, int axis, float degrees);
+    std::array<Turn, kTurnKinds> turns_{};
 };

@@ -12,6 +12,9 @@
 namespace engine {
 
 class Engine;
+class UiElement;
+class Canvas;
+class ScrollRect;
 
 class GameObject {
 public:
@@ -61,6 +64,26 @@ public:
         return nullptr;
     }
 
+    // The widget, canvas and scroll view on this object: for each, what GetComponent would
+    // give. The UI walks look them up on every object they pass, where a search costs a cast
+    // per component, so the UI classes keep these as they attach and detach.
+    struct UiParts {
+        UiElement* element = nullptr;
+        Canvas* canvas = nullptr;
+        ScrollRect* scrollRect = nullptr;
+    };
+    const UiParts& uiParts() const { return uiParts_; }
+    UiParts& uiParts() { return uiParts_; }
+
+    // GetComponent<T>() as it will be once `leaving` is gone.
+    template <class T>
+    T* GetComponentOtherThan(const Component* leaving) const {
+        for (const auto& c : components_)
+            if (!c->destroyed_ && c.get() != leaving)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Engine& engine() const { return *engine_; }
 
@@ -76,6 +99,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    UiParts uiParts_;
 };
 
 }  // namespace engine

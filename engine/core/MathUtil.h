@@ -29,26 +29,43 @@ inline float PitchDegrees(const glm::quat& q) {
     return glm::degrees(std::atan2(-f.y, std::sqrt(f.x * f.x + f.z * f.z)));
 }
 
+namespace detail {
+// Degrees in [0, 360). fmod is exact and leaves anything below 360 as it is, so it only
+// runs for the values it changes.
+inline float WrapDegrees(float rad) {
+    float d = glm::degrees(rad);
+    if (!(std::fabs(d) < 360.0f)) d = std::fmod(d, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    return d >= 360.0f ? 0.0f : d;
+}
+inline bool Upright(const glm::vec3& f) { return !(std::sqrt(f.x * f.x + f.z * f.z) > 1e-4f); }
+inline float PitchRadians(const glm::vec3& f) { return std::asin(std::clamp(-f.y, -1.0f, 1.0f)); }
+inline float YawRadians(const glm::quat& q, const glm::vec3& f) {
+    if (!Upright(f)) return std::atan2(f.x, f.z);
+    const glm::vec3 x = q * glm::vec3(1, 0, 0);
+    return std::atan2(-x.z, x.x);
+}
+inline float RollRadians(const glm::quat& q, const glm::vec3& f) {
+    if (Upright(f)) return 0.0f;
+    const glm::vec3 x = q * glm::vec3(1, 0, 0);
+    const glm::vec3 y = q * glm::vec3(0, 1, 0);
+    return std::atan2(x.y, y.y);
+}
+}  // namespace detail
+
 // The Euler angles (pitch, yaw, roll) of a rotation, each in [0, 360): the inverse of
 // Euler() above. Straight up or down, the roll is folded into the yaw.
 inline glm::vec3 EulerAngles(const glm::quat& q) {
     const glm::vec3 f = q * glm::vec3(0, 0, 1);
-    const glm::vec3 x = q * glm::vec3(1, 0, 0);
-    const glm::vec3 y = q * glm::vec3(0, 1, 0);
-    const float pitch = std::asin(std::clamp(-f.y, -1.0f, 1.0f));
-    float yaw = 0.0f, roll = 0.0f;
-    if (std::sqrt(f.x * f.x + f.z * f.z) > 1e-4f) {
-        yaw = std::atan2(f.x, f.z);
-        roll = std::atan2(x.y, y.y);
-    } else {
-        yaw = std::atan2(-x.z, x.x);
-    }
-    auto wrap = [](float rad) {
-        float d = std::fmod(glm::degrees(rad), 360.0f);
-        if (d < 0.0f) d += 360.0f;
-        return d >= 360.0f ? 0.0f : d;
-    };
-    return {wrap(pitch), wrap(yaw), wrap(roll)};
+    return {detail::WrapDegrees(detail::PitchRadians(f)), detail::WrapDegrees(detail::YawRadians(q, f)),
+            detail::WrapDegrees(detail::RollRadians(q, f))};
+}
+
+// One of those angles (0 pitch, 1 yaw, 2 roll), the same value without working out the others.
+inline float EulerAngle(const glm::quat& q, int axis) {
+    const glm::vec3 f = q * glm::vec3(0, 0, 1);
+    const float rad = axis == 0 ? detail::PitchRadians(f) : axis == 1 ? detail::YawRadians(q, f) : detail::RollRadians(q, f);
+    return detail::WrapDegrees(rad);
 }
 
 inline float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }

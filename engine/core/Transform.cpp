@@ -36,6 +36,17 @@ void Transform::SetPosition(const glm::vec3& world) {
     ++version_;
 }
 
+void Transform::Translate(const glm::vec3& worldDelta) {
+    if (const Transform* p = parent()) {
+        const glm::mat4 parentToWorld = p->localToWorld();
+        const glm::vec3 world = glm::vec3(parentToWorld * glm::vec4(localPosition_, 1.0f)) + worldDelta;
+        localPosition_ = glm::vec3(glm::inverse(parentToWorld) * glm::vec4(world, 1.0f));
+    } else {
+        localPosition_ = localPosition_ + worldDelta;
+    }
+    ++version_;
+}
+
 void Transform::SetRotation(const glm::quat& world) {
     if (const Transform* p = parent())
         localRotation_ = glm::inverse(p->rotation()) * world;

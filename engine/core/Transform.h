@@ -44,7 +44,8 @@ public:
         localScale_ = s;
         ++version_;
     }
-    void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    // SetPosition(position() + worldDelta), working out the parent's matrix only once.
+    void Translate(const glm::vec3& worldDelta);
 
     // Bumped on every write; physics uses it to see code-driven moves.
     std::uint32_t version() const { return version_; }

@@ -6,6 +6,7 @@
 namespace engine {
 
 class Camera;
+class GameObject;
 
 class Canvas : public Behaviour<Canvas> {
 public:
@@ -17,6 +18,9 @@ public:
     // Pixel rectangle the canvas covers, and pixels per canvas unit.
     struct Area { float x, y, width, height, scale; };
     Area area() const;
+
+    // The object's canvas, as GetComponent<Canvas>() finds it, without the search.
+    static Canvas* On(const GameObject& object);
 
 protected:
     void OnAttached(Engine& engine) override;

@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
 #include "engine/ui/HorizontalLayout.h"
+#include "engine/ui/UiPartSlot.h"
 
 #include "engine/core/Engine.h"
 
@@ -58,6 +59,7 @@ void ScrollRect::ResolveContentPath() {
 
 void ScrollRect::OnAttached(Engine& engine) {
     UiElement::OnAttached(engine);
+    uipart::Attached(gameObject().uiParts().scrollRect, *this);
     ResolveContentPath();
     auto& live = LiveScrollRects();
     live.Compact();
@@ -66,11 +68,12 @@ void ScrollRect::OnAttached(Engine& engine) {
 
 void ScrollRect::OnDetached(Engine& engine) {
     UiElement::OnDetached(engine);
+    uipart::Detached(gameObject(), gameObject().uiParts().scrollRect, *this);
     LiveScrollRects().Remove(this);
 }
 
 const ScrollRect* ScrollRect::ClipperOf(const GameObject& o) {
-    const ScrollRect* s = o.GetComponent<ScrollRect>();
+    const ScrollRect* s = uipart::Find(o, o.uiParts().scrollRect);
     return s && s->enabled ? s : nullptr;
 }
 
@@ -87,7 +90,7 @@ ScrollRect* ScrollRect::FollowedBy(Engine& engine, int pointerId) {
 
 const UiElement* ScrollRect::contentElement() const {
     HorizontalLayout::ArrangeIfChanged(content);  // measure the row as it is now
-    return content ? content->GetComponent<UiElement>() : nullptr;
+    return content ? UiElement::On(*content) : nullptr;
 }
 
 float ScrollRect::offset() const {

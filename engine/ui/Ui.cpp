@@ -8,6 +8,7 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/UiElement.h"
+#include "engine/ui/UiPartSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +30,20 @@ Canvas::Area Canvas::area() const {
     return a;
 }
 
-void Canvas::OnAttached(Engine& engine) { engine.canvases().Add(this); }
-void Canvas::OnDetached(Engine& engine) { engine.canvases().Remove(this); }
+void Canvas::OnAttached(Engine& engine) {
+    engine.canvases().Add(this);
+    uipart::Attached(gameObject().uiParts().canvas, *this);
+}
+void Canvas::OnDetached(Engine& engine) {
+    engine.canvases().Remove(this);
+    uipart::Detached(gameObject(), gameObject().uiParts().canvas, *this);
+}
+Canvas* Canvas::On(const GameObject& o) { return uipart::Find(o, o.uiParts().canvas); }
 
 namespace {
 const Canvas* FindCanvas(const GameObject& o) {
     for (const GameObject* p = &o; p; p = p->parent())
-        if (const Canvas* c = p->GetComponent<Canvas>()) return c;
+        if (const Canvas* c = Canvas::On(*p)) return c;
     return nullptr;
 }
 }  // namespace
@@ -55,7 +63,7 @@ struct Placed {
 Placed PlaceOnScreen(const UiElement& e) {
     Placed parent;
     const GameObject* up = e.gameObject().parent();
-    if (const UiElement* parentElement = up ? up->GetComponent<UiElement>() : nullptr) {
+    if (const UiElement* parentElement = up ? UiElement::On(*up) : nullptr) {
         parent = PlaceOnScreen(*parentElement);
     } else if (const Canvas* c = FindCanvas(e.gameObject())) {
         const Canvas::Area a = c->area();
@@ -76,8 +84,15 @@ Placed PlaceOnScreen(const UiElement& e) {
 
 ScreenRect UiElement::screenRect() const { return PlaceOnScreen(*this).rect; }
 
-void UiElement::OnAttached(Engine& engine) { engine.uiElements().Add(this); }
-void UiElement::OnDetached(Engine& engine) { engine.uiElements().Remove(this); }
+void UiElement::OnAttached(Engine& engine) {
+    engine.uiElements().Add(this);
+    uipart::Attached(gameObject().uiParts().element, *this);
+}
+void UiElement::OnDetached(Engine& engine) {
+    engine.uiElements().Remove(this);
+    uipart::Detached(gameObject(), gameObject().uiParts().element, *this);
+}
+UiElement* UiElement::On(const GameObject& o) { return uipart::Find(o, o.uiParts().element); }
 void TextMesh::OnAttached(Engine& engine) { engine.textMeshes().Add(this); }
 void TextMesh::OnDetached(Engine& engine) { engine.textMeshes().Remove(this); }
 void SpriteRenderer::OnAttached(Engine& engine) { engine.spriteRenderers().Add(this); }
@@ -108,7 +123,7 @@ namespace {
 // Depth-first in drawing order; the last hit is the top-most.
 void HitTree(const GameObject& o, glm::vec2 p, UiElement*& hit) {
     if (!o.activeSelf()) return;
-    if (auto* e = o.GetComponent<UiElement>(); e && e->enabled && e->raycastTarget && e->screenRect().Contains(p))
+    if (auto* e = UiElement::On(o); e && e->enabled && e->raycastTarget && e->screenRect().Contains(p))
         hit = e;
     // Scrolled-away content is not there to touch.
     if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !view->screenRect().Contains(p)) return;

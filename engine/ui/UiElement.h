@@ -39,6 +39,9 @@ public:
     // Pixels per canvas unit.
     float canvasScale() const;
 
+    // The object's widget, as GetComponent<UiElement>() finds it, without the search.
+    static UiElement* On(const GameObject& object);
+
 protected:
     void OnAttached(Engine& engine) override;
     void OnDetached(Engine& engine) override;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 using namespace engine;
@@ -57,6 +59,21 @@ TEST_F(TransformTest, SettingTheWorldPoseUnderAParentSolvesTheLocalPose) {
     // Moving the parent carries the child.
     parent.transform().Translate({0, 10, 0});
     ExpectVec(child.transform().position(), {5, 12, 3});
+}
+
+TEST_F(TransformTest, TranslateUnderAParentIsBitForBitAWorldMove) {
+    // The same numbers as reading the world position and setting it moved.
+    child.transform().SetLocalPosition({1.3f, -0.7f, 2.9f});
+    GameObject& twin = e.CreateObject("Twin", &parent);
+    twin.transform().SetLocalPosition(child.transform().localPosition());
+    const glm::vec3 delta(0.37f, -1.1f, 0.8f);
+    const std::uint32_t before = child.transform().version();
+    child.transform().Translate(delta);
+    twin.transform().SetPosition(twin.transform().position() + delta);
+    EXPECT_EQ(child.transform().version(), before + 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(child.transform().localPosition()[i]),
+                  std::bit_cast<std::uint32_t>(twin.transform().localPosition()[i]));
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheLocalPose) {

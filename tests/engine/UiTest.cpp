@@ -387,3 +387,32 @@ INSTANTIATE_TEST_SUITE_P(Ui, ButtonDrag,
                                            DragCase{"SlidesOn", {250, 150}, {150, 150}, false},
                                            DragCase{"SlidesToAnother", {150, 150}, {350, 150}, false}),
                          ParamNames());
+
+TEST_F(UiTest, LayoutFollowsTheWidgetsAnObjectHasAsTheyComeAndGo) {
+    // Two widgets on one object: the first one lays out the child until it is destroyed.
+    GameObject& holder = e.CreateObject("Holder", &canvasObject);
+    Image& first = holder.AddComponent<Image>();
+    first.Place({0, 0}, {100, 100}, {200, 200});
+    Button& second = holder.AddComponent<Button>();
+    second.Place({0, 0}, {500, 500}, {400, 400});
+    Image& child = Widget<Image>("Child", &holder);
+    child.Stretch();
+    EXPECT_EQ(holder.uiParts().element, holder.GetComponent<UiElement>());
+    ExpectRect(child.screenRect(), 0, 0, 100, 100);
+    e.Destroy(first);
+    EXPECT_EQ(holder.uiParts().element, &second);
+    ExpectRect(child.screenRect(), 150, 150, 200, 200);
+    e.Destroy(second);
+    EXPECT_EQ(holder.uiParts().element, nullptr);
+    ExpectRect(child.screenRect(), 0, 0, 540, 960);
+
+    // A nested canvas that goes leaves its widgets to the outer canvas's scale.
+    e.SetScreen(1080, 1920, 320.0f);
+    GameObject& inner = e.CreateObject("Inner", &canvasObject);
+    Canvas& innerCanvas = inner.AddComponent<Canvas>();
+    Image& onInner = Widget<Image>("OnInner", &inner);
+    EXPECT_EQ(Canvas::On(inner), &innerCanvas);
+    e.Destroy(innerCanvas);
+    EXPECT_EQ(Canvas::On(inner), nullptr);
+    EXPECT_FLOAT_EQ(onInner.canvasScale(), canvas.area().scale);
+}

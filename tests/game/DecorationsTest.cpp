@@ -15,7 +15,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -50,6 +52,19 @@ TEST(EulerAnglesTest, ReadsBackTheAnglesEulerWasGiven) {
         const vec3 back = engine::EulerAngles(engine::Euler(c.x, c.y, c.z));
         for (int i = 0; i < 3; ++i) EXPECT_LT(CircleDiff(back[i], c[i]), 1e-3f) << c.x << " " << c.y << " " << c.z;
         EXPECT_TRUE(SameRotation(engine::Euler(back.x, back.y, back.z), engine::Euler(c.x, c.y, c.z)));
+    }
+}
+
+TEST(EulerAnglesTest, OneAngleIsBitForBitThatOfAllThree) {
+    // Straight up and down take the folded branch; tiny negatives wrap to just under 360.
+    const quat cases[] = {engine::Euler(10, 20, 30),     engine::Euler(90, 40, 10),  engine::Euler(-90, 200, 0),
+                          engine::Euler(-0.001f, 0, 0),  About({1, 0, 0}, -2e-6f),   About({0, 1, 0}, 359.999f),
+                          About({1, 2, 3}, 123.0f),      quat(1, 0, 0, 0),           quat(-1, 0, 0, 0)};
+    for (const quat& q : cases) {
+        const vec3 all = engine::EulerAngles(q);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(engine::EulerAngle(q, axis)), std::bit_cast<std::uint32_t>(all[axis]))
+                << axis << ": " << q.w << " " << q.x << " " << q.y << " " << q.z;
     }
 }
 

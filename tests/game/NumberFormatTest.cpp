@@ -1,11 +1,14 @@
 // Amounts in thousands: the grouping, the separator of each locale, and which locale the
 // environment selects.
 #include "engine/app/Locale.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 #include "run/TextFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,3 +65,22 @@ TEST(NumberFormatTest, TheLocaleComesFromTheEnvironmentInPosixOrder) {
 }
 
 }  // namespace
+
+TEST(NumberFormatTest, CounterTextsWriteWholeNumbersAsPrintfDoes) {
+    struct Case {
+        int done, goal;
+    };
+    const Case cases[] = {{0, 1}, {7, 3000}, {-42, 5}, {2147483647, -2147483647 - 1}, {-2147483647 - 1, 0}, {-2147483647 - 1, -2147483647 - 1}};
+    engine::Engine e{{.seed = 1}};
+    engine::Text& text = e.CreateObject("Counter").AddComponent<engine::Text>();
+    for (const Case& c : cases) {
+        char expected[40];
+        std::snprintf(expected, sizeof expected, "%d", c.done);
+        runtext::SetInt(&text, c.done);
+        EXPECT_EQ(text.text, expected);
+        std::snprintf(expected, sizeof expected, "%d / %d", c.done, c.goal);
+        runtext::SetRatio(&text, c.done, c.goal);
+        EXPECT_EQ(text.text, expected);
+    }
+    runtext::SetInt(nullptr, 3);  // a missing text is skipped
+}
