@@ -22,6 +22,14 @@ glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
+// An object's pose in the world: a root object's is its local one, with no call.
+glm::vec3 WorldPosition(const GameObject& o) {
+    return o.parent() ? o.transform().position() : o.transform().localPosition();
+}
+glm::quat WorldRotation(const GameObject& o) {
+    return o.parent() ? o.transform().rotation() : o.transform().localRotation();
+}
+
 // Points closer than this count as touching.
 constexpr btScalar kTouchDistance = 0.01f;
 
@@ -228,6 +236,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
     std::vector<int> parked;  // slots of parked kinematic bodies
     std::vector<glm::vec4> reachers;  // the dynamic bodies' spheres (centre, radius) this step
+    std::vector<Rigidbody*> pushed;  // bodies given a force or impulse since the last step
     std::uint64_t seenEpoch = ~0ull;
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
@@ -253,6 +262,7 @@ struct PhysicsWorld::Impl {
         live.reserve(512);
         parked.reserve(512);
         reachers.reserve(64);
+        pushed.reserve(64);
         previous.reserve(512);
         current.reserve(512);
         started.reserve(64);
@@ -347,7 +357,7 @@ struct PhysicsWorld::Impl {
 
     // Whether the gap between the entry's sphere and some dynamic body's is below `gap`.
     bool WithinReach(const Entry& e, float gap) const {
-        const glm::vec3 p = e.object->transform().position();
+        const glm::vec3 p = WorldPosition(*e.object);
         for (const glm::vec4& r : reachers) {
             const float reach = gap + e.radius + r.w;
             const glm::vec3 d = p - glm::vec3(r);
@@ -362,11 +372,16 @@ struct PhysicsWorld::Impl {
         reachers.clear();
         for (int slot : live) {
             const Entry& e = entries[static_cast<size_t>(slot)];
-            if (IsDynamic(e)) reachers.emplace_back(e.object->transform().position(), e.radius);
+            if (IsDynamic(e)) reachers.emplace_back(WorldPosition(*e.object), e.radius);
         }
         // Backwards: entries move between the lists behind the cursor.
         for (size_t k = parked.size(); k-- > 0;) {
             Entry& e = entries[static_cast<size_t>(parked[k])];
+            if (!e.collider->enabled) {
+                Unpark(e);
+                seenEpoch = ~0ull;  // see SyncEntry
+                continue;
+            }
             if (!WithinReach(e, kReachEnter)) continue;
             Unpark(e);
             Enter(e);
@@ -382,13 +397,13 @@ struct PhysicsWorld::Impl {
 
     void PushPose(Entry& e) {
         const Transform& t = e.object->transform();
-        const glm::quat q = t.rotation();
+        const glm::quat q = WorldRotation(*e.object);
         if (!e.pushedAny || std::memcmp(&q, &e.pushedRotation, sizeof q) != 0) {
             e.pushedBasis.setRotation(ToBt(q));
             e.pushedRotation = q;
             e.pushedAny = true;
         }
-        const btTransform tr(e.pushedBasis, ToBt(t.position()));
+        const btTransform tr(e.pushedBasis, ToBt(WorldPosition(*e.object)));
         e.bt->setWorldTransform(tr);
         e.bt->setInterpolationWorldTransform(tr);
         if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());
@@ -412,14 +427,63 @@ struct PhysicsWorld::Impl {
         // bodies already in it are all there is to look at.
         const std::uint64_t epoch = engine.activationEpoch();
         if (epoch == seenEpoch) {
+            // Nothing was shown or hidden since the last look: the bodies in the world are
+            // still shown, and parked ones are looked at by UpdateReach.
             // Backwards: an entry leaving the world is erased from `live` behind the cursor.
-            for (size_t k = live.size(); k-- > 0;) SyncEntry(static_cast<size_t>(live[k]));
-            for (size_t k = parked.size(); k-- > 0;) SyncEntry(static_cast<size_t>(parked[k]));
+            for (size_t k = live.size(); k-- > 0;) SyncLive(live[k]);
         } else {
             seenEpoch = epoch;
             for (size_t i = 0; i < entries.size(); ++i) SyncEntry(i);
         }
+        ApplyPushes();
         UpdateReach();
+    }
+
+    void SyncLive(int slot) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        if (!e.collider->enabled) {
+            RemoveFromWorld(e, slot);
+            seenEpoch = ~0ull;  // see SyncEntry
+            return;
+        }
+        if (e.object->transform().version() == e.syncedVersion) return;
+        PushPose(e);
+        if (IsDynamic(e)) e.bt->activate(true);
+    }
+
+    // Forces and impulses given since the last step act on the bodies that are dynamic and
+    // shown now; a kinematic body takes no push. A hidden dynamic body keeps its push for
+    // when it is shown again.
+    void ApplyPushes() {
+        for (size_t k = pushed.size(); k-- > 0;) {
+            Rigidbody& rb = *pushed[k];
+            if (rb.slot_ >= 0) {
+                Entry& e = entries[static_cast<size_t>(rb.slot_)];
+                if (IsDynamic(e) && !e.inWorld) continue;
+                if (IsDynamic(e) && (rb.pendingImpulse_ != glm::vec3(0.0f) || rb.pendingForce_ != glm::vec3(0.0f))) {
+                    e.bt->setLinearVelocity(e.bt->getLinearVelocity() + ToBt(rb.pendingImpulse_));
+                    e.bt->applyCentralForce(ToBt(rb.pendingForce_));
+                    e.bt->activate(true);
+                }
+                rb.pendingImpulse_ = glm::vec3(0.0f);
+                rb.pendingForce_ = glm::vec3(0.0f);
+            }
+            rb.pushListed_ = false;
+            pushed[k] = pushed.back();
+            pushed.pop_back();
+        }
+    }
+
+    void NotePush(Rigidbody& rb) {
+        if (rb.pushListed_) return;
+        rb.pushListed_ = true;
+        pushed.push_back(&rb);
+    }
+
+    void ForgetPush(Rigidbody& rb) {
+        if (!rb.pushListed_) return;
+        rb.pushListed_ = false;
+        std::erase(pushed, &rb);
     }
 
     void SyncEntry(size_t i) {
@@ -448,19 +512,6 @@ struct PhysicsWorld::Impl {
             } else if (versionChanged) {
                 PushPose(e);
                 if (IsDynamic(e)) e.bt->activate(true);
-            }
-            if (e.body && !IsDynamic(e)) {
-                e.body->pendingImpulse_ = glm::vec3(0.0f);  // a kinematic body takes no push
-                e.body->pendingForce_ = glm::vec3(0.0f);
-            } else if (e.body) {
-                Rigidbody& rb = *e.body;
-                if (rb.pendingImpulse_ != glm::vec3(0.0f) || rb.pendingForce_ != glm::vec3(0.0f)) {
-                    e.bt->setLinearVelocity(e.bt->getLinearVelocity() + ToBt(rb.pendingImpulse_));
-                    e.bt->applyCentralForce(ToBt(rb.pendingForce_));
-                    e.bt->activate(true);
-                }
-                rb.pendingImpulse_ = glm::vec3(0.0f);
-                rb.pendingForce_ = glm::vec3(0.0f);
             }
         }
     }
@@ -605,6 +656,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    impl_->ForgetPush(rb);
     if (rb.slot_ >= 0) {
         Impl::Entry& e = impl_->entries[static_cast<size_t>(rb.slot_)];
         e.body = nullptr;
@@ -613,6 +665,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.slot_ = -1;
     rb.world_ = nullptr;
 }
+
+void PhysicsWorld::NotePush(Rigidbody& rb) { impl_->NotePush(rb); }
 
 void PhysicsWorld::SetKinematic(Rigidbody& rb, bool) {
     if (rb.slot_ < 0) return;
@@ -684,6 +738,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
         case ForceMode::Impulse: pendingImpulse_ += force / m; break;
         case ForceMode::VelocityChange: pendingImpulse_ += force; break;
     }
+    if (world_) world_->NotePush(*this);
 }
 
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,

@@ -45,6 +45,8 @@ public:
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void SetKinematic(Rigidbody& rb, bool kinematic);
+    // The body was given a force or impulse for the next step.
+    void NotePush(Rigidbody& rb);
     glm::vec3 Velocity(const Rigidbody& rb) const;
     void SetVelocity(Rigidbody& rb, const glm::vec3& v);
     glm::vec3 AngularVelocity(const Rigidbody& rb) const;

@@ -44,6 +44,7 @@ private:
     bool isKinematic_ = false;
     glm::vec3 pendingImpulse_{0.0f};  // as a velocity change, applied at the next step
     glm::vec3 pendingForce_{0.0f};
+    bool pushListed_ = false;  // in the world's list of bodies to push at the next step
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
 

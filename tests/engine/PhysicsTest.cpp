@@ -251,6 +251,22 @@ TEST_F(PhysicsTest, ExplosionImpulsePushesAReleasedBodyAwayAndUp) {
     EXPECT_GT(car.transform().position().y, 0.6f);
 }
 
+TEST_F(PhysicsTest, APushWaitsWhileItsDynamicBodyIsHiddenAndDiesWithIt) {
+    GameObject& hidden = Box("Hidden", Body::Dynamic, {0, 0, 0});
+    GameObject& doomed = Box("Doomed", Body::Dynamic, {5, 0, 0});
+    for (GameObject* o : {&hidden, &doomed}) Rb(*o).useGravity = false;
+    e.Step();
+    hidden.SetActive(false);
+    Rb(hidden).AddForce({0, 0, 3}, ForceMode::VelocityChange);
+    Rb(doomed).AddForce({0, 0, 3}, ForceMode::VelocityChange);
+    e.Destroy(doomed);  // its push is forgotten with it (the sanitizer build sees a dangling one)
+    Frames(3);
+    EXPECT_EQ(hidden.transform().position(), glm::vec3(0.0f)) << "hidden: not simulated";
+    hidden.SetActive(true);
+    e.Step();
+    EXPECT_NEAR(Rb(hidden).velocity().z, 3.0f, 1e-4f) << "the push acts once the body is shown";
+}
+
 struct BlastCase {
     float distance;  // from the body's centre, level with it
     bool pushes;
