@@ -358,8 +358,9 @@ struct PhysicsWorld::Impl {
     // Whether the gap between the entry's sphere and some dynamic body's is below `gap`.
     bool WithinReach(const Entry& e, float gap) const {
         const glm::vec3 p = WorldPosition(*e.object);
+        const float own = gap + e.radius;
         for (const glm::vec4& r : reachers) {
-            const float reach = gap + e.radius + r.w;
+            const float reach = own + r.w;
             const glm::vec3 d = p - glm::vec3(r);
             if (glm::dot(d, d) < reach * reach) return true;
         }
@@ -372,7 +373,7 @@ struct PhysicsWorld::Impl {
         reachers.clear();
         for (int slot : live) {
             const Entry& e = entries[static_cast<size_t>(slot)];
-            if (IsDynamic(e)) reachers.emplace_back(WorldPosition(*e.object), e.radius);
+            if (e.dynamicInWorld) reachers.emplace_back(WorldPosition(*e.object), e.radius);
         }
         // Backwards: entries move between the lists behind the cursor.
         for (size_t k = parked.size(); k-- > 0;) {
@@ -389,7 +390,8 @@ struct PhysicsWorld::Impl {
         for (size_t k = live.size(); k-- > 0;) {
             const int slot = live[k];
             Entry& e = entries[static_cast<size_t>(slot)];
-            if (!IsParkable(e) || WithinReach(e, kReachLeave)) continue;
+            if (e.dynamicInWorld || !e.body) continue;  // only kinematic bodies park
+            if (WithinReach(e, kReachLeave)) continue;
             RemoveFromWorld(e, slot);
             Park(e);
         }
@@ -519,7 +521,7 @@ struct PhysicsWorld::Impl {
     void PullPoses() {
         for (int slot : live) {
             Entry& e = entries[static_cast<size_t>(slot)];
-            if (!e.collider || !e.inWorld || !IsDynamic(e)) continue;
+            if (!e.dynamicInWorld) continue;
             const btTransform& tr = e.bt->getWorldTransform();
             Transform& t = e.object->transform();
             t.SetPosition(ToGlm(tr.getOrigin()));
