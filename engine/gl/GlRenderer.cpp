@@ -176,6 +176,21 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const MeshPtr& mesh) {
     if (d.vertices.empty() || d.indices.empty()) return nullptr;
     GpuMesh m;
     m.indexCount = static_cast<int>(d.indices.size());
+    // Back faces are culled, so a triangle must face the way its normals point; one listed
+    // the other way round is turned here (a copy only for such a mesh, at upload).
+    std::vector<std::uint32_t> turned;
+    const size_t indexCount = d.indices.size() - d.indices.size() % 3;
+    for (size_t i = 0; i < indexCount; i += 3) {
+        const std::uint32_t a = d.indices[i], b = d.indices[i + 1], c = d.indices[i + 2];
+        if (a >= d.vertices.size() || b >= d.vertices.size() || c >= d.vertices.size()) continue;
+        const glm::vec3& pa = d.vertices[a].position;
+        const glm::vec3 facing = glm::cross(d.vertices[b].position - pa, d.vertices[c].position - pa);
+        const glm::vec3 normal = d.vertices[a].normal + d.vertices[b].normal + d.vertices[c].normal;
+        if (glm::dot(facing, normal) >= 0.0f) continue;
+        if (turned.empty()) turned = d.indices;
+        std::swap(turned[i + 1], turned[i + 2]);
+    }
+    const std::vector<std::uint32_t>& indices = turned.empty() ? d.indices : turned;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ebo);
@@ -184,8 +199,8 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const MeshPtr& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)),
-                 d.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -290,7 +305,7 @@ void GlRenderer::Render(Engine& engine) {
     const int W = engine.screenWidth();
     const int H = engine.screenHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_CULL_FACE);  // builders may wind either way; the depth test hides back faces
+    glDisable(GL_CULL_FACE);  // on only while meshes draw
 
     text_->BeginFrame();
     Classify(engine);
@@ -383,11 +398,13 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
 
     glUseProgram(mesh_.id);
     glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
+    glEnable(GL_CULL_FACE);
     for (const MeshDraw& d : meshDraws_) {
         const MeshRenderer* r = d.renderer;
         const GameObject& o = r->gameObject();
         const glm::mat4& model = d.model;
         const glm::mat4 mvp = viewProjection * model;
+        FrontFaceFor(mvp);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         // The material is read every frame: a shared colour change shows at once.
         const Material* mat = r->material.get();
@@ -401,7 +418,14 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+void GlRenderer::FrontFaceFor(const glm::mat4& mvp) {
+    // A face turned toward the viewer shows clockwise on screen through an unmirrored view
+    // (the left-handed projection); a mirroring transform turns that round.
+    glFrontFace(glm::determinant(mvp) >= 0.0f ? GL_CW : GL_CCW);
 }
 
 // --------------------------------------------------------------------------------------------

@@ -97,6 +97,8 @@ private:
     // Meshes under a widget: drawn in the UI pass at the widget (GlRendererUiMeshes.cpp).
     static bool UnderUi(const GameObject& object);
     void DrawUiMesh(const MeshRenderer& renderer);
+    // Which screen winding is the front for a mesh drawn with this matrix (back faces are culled).
+    static void FrontFaceFor(const glm::mat4& mvp);
     // How a mesh is lit: ambient and diffuse shares by its material and render layer.
     glm::vec2 LightingFor(const Material* material, int layer) const;
 
