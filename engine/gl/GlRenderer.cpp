@@ -112,6 +112,8 @@ GlRenderer::GlRenderer(bool gles) {
     quad_.viewProjection = glGetUniformLocation(quad_.id, "uViewProjection");
     quad_.texture = glGetUniformLocation(quad_.id, "uTexture");
     quad_.roundDot = glGetUniformLocation(quad_.id, "uRoundDot");
+    flat_.id = LinkProgram(header, shaders::kQuadVertex, shaders::kFlatFragment, "flat");
+    flat_.viewProjection = glGetUniformLocation(flat_.id, "uViewProjection");
 
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -157,6 +159,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteProgram(mesh_.id);
     glDeleteProgram(quad_.id);
+    glDeleteProgram(flat_.id);
 }
 
 // --------------------------------------------------------------------------------------------
@@ -433,8 +436,11 @@ void GlRenderer::FrontFaceFor(const glm::mat4& mvp) {
 
 void GlRenderer::PushTriangle(unsigned texture, bool roundDot, const QuadVertex& a, const QuadVertex& b,
                               const QuadVertex& c) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().roundDot != roundDot)
-        batches_.push_back(Batch{texture, roundDot, static_cast<int>(quadVertices_.size()), 0});
+    const bool flat = texture == white_ && !roundDot;
+    const bool opaque = flat && a.color.a >= 1.0f && b.color.a >= 1.0f && c.color.a >= 1.0f;
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().roundDot != roundDot ||
+        batches_.back().opaque != opaque)
+        batches_.push_back(Batch{texture, roundDot, flat, opaque, static_cast<int>(quadVertices_.size()), 0});
     quadVertices_.push_back(a);
     quadVertices_.push_back(b);
     quadVertices_.push_back(c);
@@ -457,9 +463,6 @@ void GlRenderer::FlushQuads(const glm::mat4& viewProjection) {
         batches_.clear();
         return;
     }
-    glUseProgram(quad_.id);
-    glUniformMatrix4fv(quad_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(quad_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
@@ -468,12 +471,34 @@ void GlRenderer::FlushQuads(const glm::mat4& viewProjection) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCapacity_ * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(QuadVertex)),
                     quadVertices_.data());
+    // Callers flush with blending on; opaque batches switch it off for themselves.
+    const Program* current = nullptr;
+    bool quadSet = false, flatSet = false, blending = true;
     for (const Batch& b : batches_) {
-        glUniform1i(quad_.roundDot, b.roundDot ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        const Program* program = b.flat ? &flat_ : &quad_;
+        if (program != current) {
+            glUseProgram(program->id);
+            current = program;
+            bool& set = b.flat ? flatSet : quadSet;
+            if (!set) {
+                glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                if (!b.flat) glUniform1i(quad_.texture, 0);
+                set = true;
+            }
+        }
+        if (blending == b.opaque) {
+            blending = !b.opaque;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        if (!b.flat) {
+            glUniform1i(quad_.roundDot, b.roundDot ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+        }
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++drawCalls_;
     }
+    if (!blending) glEnable(GL_BLEND);
     glBindVertexArray(0);
     quadVertices_.clear();
     batches_.clear();

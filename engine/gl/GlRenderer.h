@@ -75,6 +75,8 @@ private:
     struct Batch {
         unsigned texture;
         bool roundDot;
+        bool flat;    // untextured: drawn without reading the texture
+        bool opaque;  // flat and fully opaque: drawn without blending
         int first;
         int count;
     };
@@ -118,7 +120,7 @@ private:
     void FlushQuads(const glm::mat4& viewProjection);
 
     std::unique_ptr<TextRenderer> text_;
-    Program mesh_, quad_;
+    Program mesh_, quad_, flat_;
     unsigned quadVao_ = 0, quadVbo_ = 0;
     size_t quadCapacity_ = 0;  // vertices the buffer holds
     unsigned white_ = 0;       // 1x1 texture for untextured quads
