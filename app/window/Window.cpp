@@ -38,6 +38,8 @@ public:
         settings.width = options.width;
         settings.height = options.height;
         settings.dpi = options.dpi;
+        // A fixed step makes a windowed run repeat frame for frame, for comparing pictures.
+        if (const char* step = std::getenv("QUILLMERE_FRAME_TIME")) settings.fixedFrameTime = std::strtof(step, nullptr);
         backend_ = Uncapped() ? std::make_unique<UncappedBackend>(engine, settings)
                               : std::make_unique<engine::SdlBackend>(engine, settings);
         engine.SetBackend(backend_.get());

@@ -112,6 +112,8 @@ GlRenderer::GlRenderer(bool gles) {
     quad_.viewProjection = glGetUniformLocation(quad_.id, "uViewProjection");
     quad_.texture = glGetUniformLocation(quad_.id, "uTexture");
     quad_.roundDot = glGetUniformLocation(quad_.id, "uRoundDot");
+    flat_.id = LinkProgram(header, shaders::kQuadVertex, shaders::kFlatFragment, "flat");
+    flat_.viewProjection = glGetUniformLocation(flat_.id, "uViewProjection");
 
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -157,6 +159,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteProgram(mesh_.id);
     glDeleteProgram(quad_.id);
+    glDeleteProgram(flat_.id);
 }
 
 // --------------------------------------------------------------------------------------------
@@ -176,6 +179,21 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const MeshPtr& mesh) {
     if (d.vertices.empty() || d.indices.empty()) return nullptr;
     GpuMesh m;
     m.indexCount = static_cast<int>(d.indices.size());
+    // Back faces are culled, so a triangle must face the way its normals point; one listed
+    // the other way round is turned here (a copy only for such a mesh, at upload).
+    std::vector<std::uint32_t> turned;
+    const size_t indexCount = d.indices.size() - d.indices.size() % 3;
+    for (size_t i = 0; i < indexCount; i += 3) {
+        const std::uint32_t a = d.indices[i], b = d.indices[i + 1], c = d.indices[i + 2];
+        if (a >= d.vertices.size() || b >= d.vertices.size() || c >= d.vertices.size()) continue;
+        const glm::vec3& pa = d.vertices[a].position;
+        const glm::vec3 facing = glm::cross(d.vertices[b].position - pa, d.vertices[c].position - pa);
+        const glm::vec3 normal = d.vertices[a].normal + d.vertices[b].normal + d.vertices[c].normal;
+        if (glm::dot(facing, normal) >= 0.0f) continue;
+        if (turned.empty()) turned = d.indices;
+        std::swap(turned[i + 1], turned[i + 2]);
+    }
+    const std::vector<std::uint32_t>& indices = turned.empty() ? d.indices : turned;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ebo);
@@ -184,8 +202,8 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(const MeshPtr& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)), d.vertices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)),
-                 d.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
@@ -290,7 +308,7 @@ void GlRenderer::Render(Engine& engine) {
     const int W = engine.screenWidth();
     const int H = engine.screenHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_CULL_FACE);  // builders may wind either way; the depth test hides back faces
+    glDisable(GL_CULL_FACE);  // on only while meshes draw
 
     text_->BeginFrame();
     Classify(engine);
@@ -383,11 +401,13 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
 
     glUseProgram(mesh_.id);
     glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
+    glEnable(GL_CULL_FACE);
     for (const MeshDraw& d : meshDraws_) {
         const MeshRenderer* r = d.renderer;
         const GameObject& o = r->gameObject();
         const glm::mat4& model = d.model;
         const glm::mat4 mvp = viewProjection * model;
+        FrontFaceFor(mvp);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         // The material is read every frame: a shared colour change shows at once.
         const Material* mat = r->material.get();
@@ -401,7 +421,14 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+void GlRenderer::FrontFaceFor(const glm::mat4& mvp) {
+    // A face turned toward the viewer shows clockwise on screen through an unmirrored view
+    // (the left-handed projection); a mirroring transform turns that round.
+    glFrontFace(glm::determinant(mvp) >= 0.0f ? GL_CW : GL_CCW);
 }
 
 // --------------------------------------------------------------------------------------------
@@ -409,8 +436,11 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
 
 void GlRenderer::PushTriangle(unsigned texture, bool roundDot, const QuadVertex& a, const QuadVertex& b,
                               const QuadVertex& c) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().roundDot != roundDot)
-        batches_.push_back(Batch{texture, roundDot, static_cast<int>(quadVertices_.size()), 0});
+    const bool flat = texture == white_ && !roundDot;
+    const bool opaque = flat && a.color.a >= 1.0f && b.color.a >= 1.0f && c.color.a >= 1.0f;
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().roundDot != roundDot ||
+        batches_.back().opaque != opaque)
+        batches_.push_back(Batch{texture, roundDot, flat, opaque, static_cast<int>(quadVertices_.size()), 0});
     quadVertices_.push_back(a);
     quadVertices_.push_back(b);
     quadVertices_.push_back(c);
@@ -433,9 +463,6 @@ void GlRenderer::FlushQuads(const glm::mat4& viewProjection) {
         batches_.clear();
         return;
     }
-    glUseProgram(quad_.id);
-    glUniformMatrix4fv(quad_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(quad_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
@@ -444,12 +471,34 @@ void GlRenderer::FlushQuads(const glm::mat4& viewProjection) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCapacity_ * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quadVertices_.size() * sizeof(QuadVertex)),
                     quadVertices_.data());
+    // Callers flush with blending on; opaque batches switch it off for themselves.
+    const Program* current = nullptr;
+    bool quadSet = false, flatSet = false, blending = true;
     for (const Batch& b : batches_) {
-        glUniform1i(quad_.roundDot, b.roundDot ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        const Program* program = b.flat ? &flat_ : &quad_;
+        if (program != current) {
+            glUseProgram(program->id);
+            current = program;
+            bool& set = b.flat ? flatSet : quadSet;
+            if (!set) {
+                glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                if (!b.flat) glUniform1i(quad_.texture, 0);
+                set = true;
+            }
+        }
+        if (blending == b.opaque) {
+            blending = !b.opaque;
+            if (blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        if (!b.flat) {
+            glUniform1i(quad_.roundDot, b.roundDot ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+        }
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++drawCalls_;
     }
+    if (!blending) glEnable(GL_BLEND);
     glBindVertexArray(0);
     quadVertices_.clear();
     batches_.clear();

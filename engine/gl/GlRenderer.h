@@ -75,6 +75,8 @@ private:
     struct Batch {
         unsigned texture;
         bool roundDot;
+        bool flat;    // untextured: drawn without reading the texture
+        bool opaque;  // flat and fully opaque: drawn without blending
         int first;
         int count;
     };
@@ -97,6 +99,8 @@ private:
     // Meshes under a widget: drawn in the UI pass at the widget (GlRendererUiMeshes.cpp).
     static bool UnderUi(const GameObject& object);
     void DrawUiMesh(const MeshRenderer& renderer);
+    // Which screen winding is the front for a mesh drawn with this matrix (back faces are culled).
+    static void FrontFaceFor(const glm::mat4& mvp);
     // How a mesh is lit: ambient and diffuse shares by its material and render layer.
     glm::vec2 LightingFor(const Material* material, int layer) const;
 
@@ -116,7 +120,7 @@ private:
     void FlushQuads(const glm::mat4& viewProjection);
 
     std::unique_ptr<TextRenderer> text_;
-    Program mesh_, quad_;
+    Program mesh_, quad_, flat_;
     unsigned quadVao_ = 0, quadVbo_ = 0;
     size_t quadCapacity_ = 0;  // vertices the buffer holds
     unsigned white_ = 0;       // 1x1 texture for untextured quads

@@ -104,9 +104,12 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(mesh_.tint, 1, glm::value_ptr(tint));
     glUniform2fv(mesh_.lighting, 1, glm::value_ptr(lighting));
+    glEnable(GL_CULL_FACE);
+    FrontFaceFor(mvp);
     glBindVertexArray(m->vao);
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     ++drawCalls_;
     ui_.drawCallsAfterMesh = drawCalls_;
 

@@ -61,9 +61,17 @@ void main() {
     } else {
         c *= texture(uTexture, vUv);
     }
-    if (c.a <= 0.002) discard;
-    fragColor = c;
+    fragColor = c;  // blending leaves the screen as it was where alpha is zero
 }
+)";
+
+// Untextured quads (panels, bars, plain sprites): the vertex colour alone, with no texture
+// read, which is most of a software GL's cost per UI pixel.
+inline constexpr const char* kFlatFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace engine::shaders

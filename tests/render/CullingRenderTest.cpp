@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,46 @@ TEST_F(CullingRenderTest, AMeshWhoseCentreIsOutOfViewStillShowsWhereItReachesIn)
     EXPECT_TRUE(IsRed(PixelAt(img, kWidth / 2, kHeight / 2)));
     EXPECT_TRUE(IsRed(PixelAt(img, kWidth / 2, Project(cam, {0, 3, 10}).y)));
     EXPECT_EQ(backend_->renderer().drawCalls(), 2);
+}
+
+// A square in the plane z = 0, its two triangles listed clockwise or not (as seen along +z), every
+// normal along `normal`.
+engine::MeshPtr Square(glm::vec3 normal, bool clockwiseListed) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    for (glm::vec2 p : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+        mesh->data.vertices.push_back(engine::Vertex{glm::vec3(p, 0.0f), normal, glm::vec4(1.0f)});
+    mesh->data.indices = clockwiseListed ? std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2}
+                                         : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
+    mesh->data.boundsMin = {-1, -1, 0};
+    mesh->data.boundsMax = {1, 1, 0};
+    return mesh;
+}
+
+TEST_F(CullingRenderTest, OnlyFacesTurnedTowardTheCameraShowWhateverTheCornerOrderOrMirroring) {
+    struct Case {
+        const char* what;
+        glm::vec3 normal;
+        bool clockwiseListed;
+        glm::vec3 scale;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"facing the camera", {0, 0, -1}, false, {1, 1, 1}, true},
+        {"facing the camera, corners the other way round", {0, 0, -1}, true, {1, 1, 1}, true},
+        {"facing the camera, mirrored in x", {0, 0, -1}, false, {-1, 1, 1}, true},
+        {"facing the camera, mirrored in x and y", {0, 0, -1}, true, {-1, -1, 1}, true},
+        {"facing away", {0, 0, 1}, false, {1, 1, 1}, false},
+        {"facing away, corners the other way round", {0, 0, 1}, true, {1, 1, 1}, false},
+        {"facing away, mirrored in x", {0, 0, 1}, false, {-1, 1, 1}, false},
+    };
+    AddCamera({0, 0, 0}, Euler(0, 0, 0), kSky);
+    engine::GameObject& square = AddBox({0, 0, 10}, {1, 1, 1}, Colour(kRed, true));
+    for (const Case& c : cases) {
+        square.GetComponent<engine::MeshRenderer>()->mesh = Square(c.normal, c.clockwiseListed);
+        square.transform().SetLocalScale(c.scale);
+        const engine::ImageData img = Frame();
+        EXPECT_EQ(IsRed(PixelAt(img, kWidth / 2, kHeight / 2)), c.shows) << c.what;
+    }
 }
 
 }  // namespace

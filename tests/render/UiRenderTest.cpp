@@ -120,6 +120,29 @@ TEST_F(UiTest, ChildrenDrawOverParentsAndInactiveBranchesAreSkipped) {
     EXPECT_EQ(CountDifferent(Frame(), 0, 0, kWidth, kHeight, Rgb{0, 0, 0}), 0);
 }
 
+TEST_F(UiTest, SeeThroughPanelsBlendWithWhatLiesUnderThemBetweenOpaqueOnes) {
+    // In hierarchy order: opaque red, half-clear blue over it, opaque green (a plain
+    // panel again after a see-through one), half-clear white over the green, then a
+    // textured picture and a plain panel after it.
+    AddImage({540, 960}, {600, 600}, glm::vec4(1, 0, 0, 1));
+    AddImage({540, 760}, {600, 200}, glm::vec4(0, 0, 1, 0.5f));
+    AddImage({540, 1160}, {600, 200}, glm::vec4(0, 1, 0, 1));
+    AddImage({540, 1210}, {600, 100}, glm::vec4(1, 1, 1, 0.5f));
+    engine::ImageData white;
+    white.width = white.height = 2;
+    white.channels = 4;
+    white.pixels.assign(2 * 2 * 4, 255);
+    AddImage({240, 400}, {100, 100}, glm::vec4(0, 0, 1, 1)).sprite = engine::MakeSprite(white, "white");
+    AddImage({240, 400}, {50, 50}, glm::vec4(1, 1, 0, 0.5f));
+    const engine::ImageData img = Frame();
+    EXPECT_TRUE(Near(PixelAt(img, kCx, kCy), Rgb{255, 0, 0}));
+    EXPECT_TRUE(Near(PixelAt(img, kCx, kCy - 100), Rgb{128, 0, 128}, 4));
+    EXPECT_TRUE(Near(PixelAt(img, kCx, kCy + 90), Rgb{0, 255, 0}));
+    EXPECT_TRUE(Near(PixelAt(img, kCx, kCy + 125), Rgb{128, 255, 128}, 4));
+    EXPECT_TRUE(Near(PixelAt(img, 120, 200), Rgb{128, 128, 128}, 4));
+    EXPECT_TRUE(Near(PixelAt(img, 120, 180), Rgb{0, 0, 255}));
+}
+
 TEST_F(UiTest, CanvasesDrawInSortOrderInsideTheirCameraViewport) {
     engine::Camera& cam = AddCamera({0, 0, 0}, engine::Euler(0, 0, 0), glm::vec4(0, 0, 0, 1));
     cam.rect = engine::ViewportRect{0.0f, 0.1f, 1.0f, 0.9f};
