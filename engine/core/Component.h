@@ -24,7 +24,7 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     bool isActiveAndEnabled() const;
 
     virtual void Start() {}
@@ -76,6 +76,7 @@ private:
     friend class Engine;
     void Schedule(const Operation* op, std::string_view name, float seconds);
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // owner_'s, for the many per-frame reads
     bool started_ = false;
     bool destroyed_ = false;
     bool hasUpdate_ = true;  // both set from OverriddenSteps() when attached
