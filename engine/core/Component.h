@@ -26,6 +26,8 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const { return *transform_; }
     bool isActiveAndEnabled() const;
+    // Destroyed and waiting to be removed from its object at the end of the frame.
+    bool destroyed() const { return destroyed_; }
 
     virtual void Start() {}
     virtual void Update() {}

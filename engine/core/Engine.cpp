@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiElement.h"
 
 #include <algorithm>
 #include <atomic>
@@ -213,6 +214,20 @@ void Engine::CollectGarbage() {
         if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
     }
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+}
+
+const std::vector<GameObject*>& Engine::uiRoots() {
+    if (uiRootsParentEpoch_ == parentEpoch_ && uiRootsWidgetVersion_ == uiElements_.version) return uiRoots_;
+    uiRoots_.clear();
+    for (const UiElement* e : uiElements_.items) {
+        if (!e) continue;
+        GameObject* root = &e->gameObject();
+        while (root->parent_) root = root->parent_;
+        if (std::find(uiRoots_.begin(), uiRoots_.end(), root) == uiRoots_.end()) uiRoots_.push_back(root);
+    }
+    uiRootsParentEpoch_ = parentEpoch_;
+    uiRootsWidgetVersion_ = uiElements_.version;
+    return uiRoots_;
 }
 
 GameObject* Engine::Find(std::string_view name) const {

@@ -34,6 +34,7 @@ void GameObject::SetParent(GameObject* parent) {
     if (parent_) parent_->children_.push_back(this);
     ++transform_.version_;
     ++engine_->activationEpoch_;
+    ++engine_->parentEpoch_;
     // Moved out from under a hidden parent: what never started may start now.
     if (!asset_ && activeInHierarchy()) engine_->QueueStarts(*this);
 }
