@@ -337,6 +337,7 @@ void Engine::AtEndOfFrame(std::function<void()> routine) { endOfFrame_.push_back
 void Engine::PostToMainThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(postMutex_);
     posted_.push_back(std::move(task));
+    postedWaiting_.store(true, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,8 +378,10 @@ void Engine::Step() {
     input_.BeginFrame();
     backend_->PollEvents(*this);
     script_.Apply(frameCount_, input_);
-    {
+    // The lock is taken only when a worker has posted: most frames have nothing waiting.
+    if (postedWaiting_.load(std::memory_order_acquire)) {
         std::unique_lock<std::mutex> lock(postMutex_);
+        postedWaiting_.store(false, std::memory_order_relaxed);
         if (!posted_.empty()) {
             postedRunning_.swap(posted_);
             lock.unlock();

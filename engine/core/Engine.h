@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -242,6 +243,7 @@ private:
     std::vector<std::function<void()>> endOfFrameRunning_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    std::atomic<bool> postedWaiting_{false};  // posted_ may hold tasks; set under postMutex_
     std::vector<std::function<void()>> postedRunning_;
     bool garbage_ = false;
     std::uint64_t activationEpoch_ = 0;
