@@ -34,12 +34,6 @@ void Transform::Translate(const glm::vec3& worldDelta) {
     ++version_;
 }
 
-void Transform::SetRotation(const glm::quat& world) {
-    if (const Transform* p = parent())
-        localRotation_ = glm::inverse(p->rotation()) * world;
-    else
-        localRotation_ = world;
-    ++version_;
-}
+void Transform::SetParentedRotation(const glm::quat& world) { localRotation_ = glm::inverse(parent_->rotation()) * world; }
 
 }  // namespace engine

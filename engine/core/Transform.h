@@ -24,7 +24,11 @@ public:
         else localPosition_ = world;
         ++version_;
     }
-    void SetRotation(const glm::quat& world);
+    void SetRotation(const glm::quat& world) {
+        if (parent_) SetParentedRotation(world);
+        else localRotation_ = world;
+        ++version_;
+    }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
         SetPosition(p);
         SetRotation(r);
@@ -60,6 +64,7 @@ private:
     glm::vec3 ParentedPosition() const;
     glm::quat ParentedRotation() const;
     void SetParentedPosition(const glm::vec3& world);
+    void SetParentedRotation(const glm::quat& world);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;  // the parent object's transform, kept by GameObject::SetParent
