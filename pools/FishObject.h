@@ -42,8 +42,9 @@ public:
 
     // ---- traffic table (index = slot) ------------------------------------------------------------
     std::vector<GameCar*> RunningCar_Array;
-    std::vector<bool> RunningCar_Active_Array;
-    std::vector<bool> RunningCar_00_Check_Array;
+    // One byte per slot (0 or 1) rather than packed bits: the traffic step reads them every frame.
+    std::vector<char> RunningCar_Active_Array;
+    std::vector<char> RunningCar_00_Check_Array;
     int RunningCar_Array_Count = 35;
 
     // ---- rotations and scratch ----------------------------------------------------------------------

@@ -57,12 +57,15 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
 
     ::FishObject& pools = *FishObject;
     const int slots = std::min(RunningCar_Array_Count, static_cast<int>(pools.RunningCar_Array.size()));
+    char* const active = pools.RunningCar_Active_Array.data();
+    const char* const stream00Of = pools.RunningCar_00_Check_Array.data();
+    GameCar* const* const cars = pools.RunningCar_Array.data();
     for (int i = 0; i < slots; ++i) {
-        const auto s = static_cast<size_t>(i);
-        if (!pools.RunningCar_Active_Array[s]) continue;
-        GameCar* car = pools.RunningCar_Array[s];
-        const bool stream00 = pools.RunningCar_00_Check_Array[s];
-        RunningCarPosition = car->transform().position();
+        if (!active[i]) continue;
+        GameCar* car = cars[i];
+        const bool stream00 = stream00Of[i] != 0;
+        engine::Transform& carTransform = car->transform();
+        RunningCarPosition = carTransform.position();
 
         float z = RunningCarPosition.z;
         const float move = stream00 ? RunningCar_00_MoveValue : RunningCar_01_MoveValue;
@@ -74,11 +77,11 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
             if (RunningCarPosition.z > playerZ) z += move;
         }
         RunningCar_Position = glm::vec3(RunningCarPosition.x, kTrafficHeight, z);
-        car->transform().SetPosition(RunningCar_Position);
+        carTransform.SetPosition(RunningCar_Position);
 
         RunningCar_GameCar_Gap = z - Back_GameCar_Z;
         if (RunningCar_GameCar_Gap < kRemoveBehind || RunningCar_GameCar_Gap > kRemoveAhead) {
-            pools.RunningCar_Active_Array[s] = false;
+            active[i] = false;
             car->ObjectSetActive(false);
         }
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -51,13 +52,6 @@ constexpr std::array<KeyRow, 6> kKeys{{
     {engine::Key::D, 1, +1, {{{Tail, Tail, kNone, 1, -1}, kNoTurn}}, {{{Tail, Tail, kNone, 1, +1}, kNoTurn}}},
 }};
 
-// Held, a surface swings out to its stop near 40 degrees (35 coming back across zero);
-// released, it swings home and stops within a step of level (359 or 1).
-bool InBand(float angle, float sign, bool held) {
-    if (held) return sign < 0 ? (angle <= 40.0f || angle >= 325.0f) : (angle >= 322.0f || angle <= 35.0f);
-    return sign < 0 ? (angle <= 40.0f || angle >= 359.0f) : (angle >= 322.0f || angle <= 1.0f);
-}
-
 void TurnOwn(engine::GameObject* o, const glm::quat& turn) {
     if (!o) return;
     engine::Transform& t = o->transform();
@@ -72,6 +66,46 @@ void Show(engine::GameObject* o, bool shown) {
 }
 
 }  // namespace
+
+bool EdgePlaneControl::InBand(float angle, float sign, bool held) {
+    if (held) return sign < 0 ? (angle <= 40.0f || angle >= 325.0f) : (angle >= 322.0f || angle <= 35.0f);
+    return sign < 0 ? (angle <= 40.0f || angle >= 359.0f) : (angle >= 322.0f || angle <= 1.0f);
+}
+
+namespace {
+// The bands above as signed degrees, each end drawn half a degree inward, and as limits on
+// tan(angle / 2): a turn of a degrees about one axis alone has parts w and q_axis with
+// q_axis / w = tan(a / 2), and its Euler angle about that axis is a up to rounding far
+// below half a degree.
+struct Band {
+    float low, high;
+};
+Band TanLimits(float lowDegrees, float highDegrees) {
+    constexpr float kInward = 0.5f;
+    return {std::tan(glm::radians(lowDegrees + kInward) * 0.5f), std::tan(glm::radians(highDegrees - kInward) * 0.5f)};
+}
+
+// held/released by falling/rising sign: [-35, 40], [-38, 35], [-1, 40], [-38, 1].
+const std::array<Band, 4> kBands{TanLimits(-35.0f, 40.0f), TanLimits(-38.0f, 35.0f), TanLimits(-1.0f, 40.0f),
+                                 TanLimits(-38.0f, 1.0f)};
+}  // namespace
+
+bool EdgePlaneControl::SurelyInBand(const glm::quat& q, int axis, float sign, bool held) {
+    float a, other1, other2;
+    if (axis == 0) a = q.x, other1 = q.y, other2 = q.z;
+    else if (axis == 1) a = q.y, other1 = q.x, other2 = q.z;
+    else a = q.z, other1 = q.x, other2 = q.y;
+    if (other1 != 0.0f || other2 != 0.0f) return false;
+    // Near unit length only: the reading assumes it, and off it the margin may not hold.
+    const float norm2 = q.w * q.w + a * a;
+    if (!(norm2 > 0.999f && norm2 < 1.001f)) return false;
+    // q and -q are the same turn; take the one with w > 0 (a w near zero is a turn near 180).
+    const float w = q.w >= 0.0f ? q.w : -q.w;
+    const float t = q.w >= 0.0f ? a : -a;
+    if (!(w > 0.5f)) return false;
+    const Band& b = kBands[static_cast<size_t>((held ? 0 : 2) + (sign < 0 ? 0 : 1))];
+    return t >= w * b.low && t <= w * b.high;
+}
 
 const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
     Turn& turn = turns_[static_cast<size_t>(kind)];
@@ -108,8 +142,10 @@ void EdgePlaneControl::Update() {
             if (!turn.tested) continue;
             engine::GameObject* tested = this->*turn.tested;
             if (!tested) continue;
-            const float angle = engine::EulerAngle(tested->transform().localRotation(), turn.axis);
-            if (!InBand(angle, turn.sign, held)) continue;
+            const glm::quat& local = tested->transform().localRotation();
+            if (!SurelyInBand(local, turn.axis, turn.sign, held) &&
+                !InBand(engine::EulerAngle(local, turn.axis), turn.sign, held))
+                continue;
             const glm::quat& q = TurnFor(BodyKind(kSurfaceTurn, turn.axis, turn.sign), turn.axis, turn.sign * s);
             TurnOwn(this->*turn.moved, q);
             if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, q);

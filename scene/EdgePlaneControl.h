@@ -39,6 +39,14 @@ public:
         float degrees = 0.0f;
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
+    // Whether a surface at `angle` degrees (in [0, 360)) about the axis it turns about may
+    // still turn in the direction of `sign`: held, it swings out to its stop near 40 degrees
+    // (35 coming back across zero); released, it swings home and stops within a step of level.
+    static bool InBand(float angle, float sign, bool held);
+    // True only where InBand(EulerAngle(q, axis), sign, held) is true, told from the
+    // quaternion alone for a turn about that axis only; false means: read the angle.
+    static bool SurelyInBand(const glm::quat& q, int axis, float sign, bool held);
+
     // Propeller; body per axis and direction; surface per axis and direction.
     enum TurnKind { kPropellerTurn, kBodyTurn, kSurfaceTurn = kBodyTurn + 6, kTurnKinds = kSurfaceTurn + 6 };
 

@@ -41,6 +41,7 @@ void AudioSource::Stop() {
         if (s.clip && s.voice && device()) device()->Stop(s.voice);
         s = OneShot{};
     }
+    oneShotsPlaying_ = 0;
 }
 
 void AudioSource::Pause() {
@@ -57,9 +58,7 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const {
     if (playing_ && !paused_) return true;
-    for (const OneShot& s : oneShots_)
-        if (s.clip) return true;
-    return false;
+    return oneShotsPlaying_ > 0;
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
@@ -77,6 +76,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
         if (s.position > slot->position) slot = &s;
     }
     if (slot->clip && slot->voice && device()) device()->Stop(slot->voice);
+    if (!slot->clip) ++oneShotsPlaying_;
     slot->clip = oneShot.get();
     slot->hold = oneShot;
     slot->position = 0.0f;
@@ -96,12 +96,14 @@ void AudioSource::Advance(float dt) {
             }
         }
     }
+    if (oneShotsPlaying_ == 0) return;
     for (OneShot& s : oneShots_) {
         if (!s.clip) continue;
         s.position += step;
         if (s.position >= s.clip->length()) {
             if (s.voice && device()) device()->Stop(s.voice);
             s = OneShot{};
+            --oneShotsPlaying_;
         }
     }
 }

@@ -66,6 +66,7 @@ private:
     float position_ = 0.0f;
     AudioDevice::Voice voice_ = 0;
     std::array<OneShot, kMaxOneShots> oneShots_{};
+    int oneShotsPlaying_ = 0;  // slots with a clip: most sources most frames have none
     const AudioClip* lastOneShot_ = nullptr;
     float lastOneShotVolume_ = 0.0f;
     int oneShotCount_ = 0;

@@ -13,8 +13,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 bool Component::isActiveAndEnabled() const { return enabled && owner_ && owner_->activeInHierarchy(); }
 
 std::string Component::typeName() const {

@@ -24,8 +24,10 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     bool isActiveAndEnabled() const;
+    // Destroyed and waiting to be removed from its object at the end of the frame.
+    bool destroyed() const { return destroyed_; }
 
     virtual void Start() {}
     virtual void Update() {}
@@ -76,6 +78,7 @@ private:
     friend class Engine;
     void Schedule(const Operation* op, std::string_view name, float seconds);
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // owner_'s, for the many per-frame reads
     bool started_ = false;
     bool destroyed_ = false;
     bool hasUpdate_ = true;  // both set from OverriddenSteps() when attached

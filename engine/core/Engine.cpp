@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiElement.h"
 
 #include <algorithm>
 #include <atomic>
@@ -215,6 +216,20 @@ void Engine::CollectGarbage() {
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
 }
 
+const std::vector<GameObject*>& Engine::uiRoots() {
+    if (uiRootsParentEpoch_ == parentEpoch_ && uiRootsWidgetVersion_ == uiElements_.version) return uiRoots_;
+    uiRoots_.clear();
+    for (const UiElement* e : uiElements_.items) {
+        if (!e) continue;
+        GameObject* root = &e->gameObject();
+        while (root->parent_) root = root->parent_;
+        if (std::find(uiRoots_.begin(), uiRoots_.end(), root) == uiRoots_.end()) uiRoots_.push_back(root);
+    }
+    uiRootsParentEpoch_ = parentEpoch_;
+    uiRootsWidgetVersion_ = uiElements_.version;
+    return uiRoots_;
+}
+
 GameObject* Engine::Find(std::string_view name) const {
     for (const auto& o : objects_)
         if (!o->asset_ && !o->destroyed_ && o->name == name) return o.get();
@@ -322,6 +337,7 @@ void Engine::AtEndOfFrame(std::function<void()> routine) { endOfFrame_.push_back
 void Engine::PostToMainThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(postMutex_);
     posted_.push_back(std::move(task));
+    postedWaiting_.store(true, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,8 +378,10 @@ void Engine::Step() {
     input_.BeginFrame();
     backend_->PollEvents(*this);
     script_.Apply(frameCount_, input_);
-    {
+    // The lock is taken only when a worker has posted: most frames have nothing waiting.
+    if (postedWaiting_.load(std::memory_order_acquire)) {
         std::unique_lock<std::mutex> lock(postMutex_);
+        postedWaiting_.store(false, std::memory_order_relaxed);
         if (!posted_.empty()) {
             postedRunning_.swap(posted_);
             lock.unlock();

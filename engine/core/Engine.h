@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -166,11 +167,15 @@ public:
     template <class T>
     struct Registry {
         std::vector<T*> items;
-        void Add(T* t) { items.push_back(t); }
+        void Add(T* t) {
+            items.push_back(t);
+            ++version;
+        }
         void Remove(T* t) {
             for (auto& p : items)
                 if (p == t) p = nullptr;
             dirty = true;
+            ++version;
         }
         void Compact() {
             if (!dirty) return;
@@ -178,6 +183,7 @@ public:
             dirty = false;
         }
         bool dirty = false;
+        std::uint64_t version = 0;  // bumped by every Add and Remove
     };
     Registry<ParticleSystem>& particles() { return particles_; }
     Registry<AudioSource>& audioSources() { return audioSources_; }
@@ -188,6 +194,10 @@ public:
     Registry<SpriteRenderer>& spriteRenderers() { return spriteRenderers_; }
     Registry<UiElement>& uiElements() { return uiElements_; }
     Registry<Canvas>& canvases() { return canvases_; }
+    // The top objects of the trees that hold widgets, each once. The pointer test walks
+    // these trees rather than every widget; the list is redone only after widgets came or
+    // went or an object changed its parent.
+    const std::vector<GameObject*>& uiRoots();
     // Buttons under each pointer that went down (mouse first, then fingers).
     std::array<Button*, Input::kMaxTouches + 1>& pressedButtons() { return pressedButtons_; }
     // The text field that typing goes into, if any.
@@ -233,9 +243,14 @@ private:
     std::vector<std::function<void()>> endOfFrameRunning_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    std::atomic<bool> postedWaiting_{false};  // posted_ may hold tasks; set under postMutex_
     std::vector<std::function<void()>> postedRunning_;
     bool garbage_ = false;
     std::uint64_t activationEpoch_ = 0;
+    std::uint64_t parentEpoch_ = 0;  // bumped by every SetParent
+    std::vector<GameObject*> uiRoots_;
+    std::uint64_t uiRootsParentEpoch_ = ~std::uint64_t{0};
+    std::uint64_t uiRootsWidgetVersion_ = ~std::uint64_t{0};
 
     Input input_;
     ScriptedInput script_;

@@ -30,9 +30,11 @@ void GameObject::SetParent(GameObject* parent) {
     if (parent_ == parent) return;
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    transform_.parent_ = parent ? &parent->transform_ : nullptr;
     if (parent_) parent_->children_.push_back(this);
     ++transform_.version_;
     ++engine_->activationEpoch_;
+    ++engine_->parentEpoch_;
     // Moved out from under a hidden parent: what never started may start now.
     if (!asset_ && activeInHierarchy()) engine_->QueueStarts(*this);
 }
@@ -54,6 +56,7 @@ void GameObject::SetSiblingIndex(std::size_t index) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
+    c->transform_ = &transform_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (!asset_) engine_->Register(ref);

@@ -71,6 +71,11 @@ public:
         UiElement* element = nullptr;
         Canvas* canvas = nullptr;
         ScrollRect* scrollRect = nullptr;
+        // Every widget on the object while there are at most kListed (an image with its
+        // button is the common pair), so the pointer test needs no casts; elementCount counts all.
+        static constexpr int kListed = 3;
+        UiElement* elements[kListed] = {};
+        int elementCount = 0;
     };
     const UiParts& uiParts() const { return uiParts_; }
     UiParts& uiParts() { return uiParts_; }

@@ -6,11 +6,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
-    return p ? &p->transform() : nullptr;
-}
-
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(glm::mat4(1.0f), localScale_);
@@ -18,22 +13,14 @@ glm::mat4 Transform::localToWorld() const {
     return m;
 }
 
-glm::vec3 Transform::position() const {
-    if (const Transform* p = parent()) return glm::vec3(p->localToWorld() * glm::vec4(localPosition_, 1.0f));
-    return localPosition_;
+glm::vec3 Transform::ParentedPosition() const {
+    return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
-glm::quat Transform::rotation() const {
-    if (const Transform* p = parent()) return p->rotation() * localRotation_;
-    return localRotation_;
-}
+glm::quat Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
 
-void Transform::SetPosition(const glm::vec3& world) {
-    if (const Transform* p = parent())
-        localPosition_ = glm::vec3(glm::inverse(p->localToWorld()) * glm::vec4(world, 1.0f));
-    else
-        localPosition_ = world;
-    ++version_;
+void Transform::SetParentedPosition(const glm::vec3& world) {
+    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
 }
 
 void Transform::Translate(const glm::vec3& worldDelta) {
@@ -47,12 +34,6 @@ void Transform::Translate(const glm::vec3& worldDelta) {
     ++version_;
 }
 
-void Transform::SetRotation(const glm::quat& world) {
-    if (const Transform* p = parent())
-        localRotation_ = glm::inverse(p->rotation()) * world;
-    else
-        localRotation_ = world;
-    ++version_;
-}
+void Transform::SetParentedRotation(const glm::quat& world) { localRotation_ = glm::inverse(parent_->rotation()) * world; }
 
 }  // namespace engine

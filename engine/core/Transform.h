@@ -14,13 +14,21 @@ public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
-    // World space.
-    glm::vec3 position() const;
-    glm::quat rotation() const;
-    void SetPosition(const glm::vec3& world);
-    void SetRotation(const glm::quat& world);
+    // World space. Most objects are roots, where world is local: those stay inline.
+    glm::vec3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
+    glm::quat rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
+    void SetPosition(const glm::vec3& world) {
+        if (parent_) SetParentedPosition(world);
+        else localPosition_ = world;
+        ++version_;
+    }
+    void SetRotation(const glm::quat& world) {
+        if (parent_) SetParentedRotation(world);
+        else localRotation_ = world;
+        ++version_;
+    }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
         SetPosition(p);
         SetRotation(r);
@@ -53,7 +61,13 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    glm::vec3 ParentedPosition() const;
+    glm::quat ParentedRotation() const;
+    void SetParentedPosition(const glm::vec3& world);
+    void SetParentedRotation(const glm::quat& world);
+
     GameObject* owner_;
+    Transform* parent_ = nullptr;  // the parent object's transform, kept by GameObject::SetParent
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

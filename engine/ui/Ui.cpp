@@ -86,11 +86,22 @@ ScreenRect UiElement::screenRect() const { return PlaceOnScreen(*this).rect; }
 
 void UiElement::OnAttached(Engine& engine) {
     engine.uiElements().Add(this);
-    uipart::Attached(gameObject().uiParts().element, *this);
+    GameObject::UiParts& parts = gameObject().uiParts();
+    uipart::Attached(parts.element, *this);
+    if (parts.elementCount < GameObject::UiParts::kListed) parts.elements[parts.elementCount] = this;
+    ++parts.elementCount;
 }
 void UiElement::OnDetached(Engine& engine) {
     engine.uiElements().Remove(this);
-    uipart::Detached(gameObject(), gameObject().uiParts().element, *this);
+    GameObject::UiParts& parts = gameObject().uiParts();
+    uipart::Detached(gameObject(), parts.element, *this);
+    // Rare: list the ones that stay afresh.
+    --parts.elementCount;
+    int n = 0;
+    for (const auto& c : gameObject().components())
+        if (c.get() != this && !c->destroyed())
+            if (auto* e = dynamic_cast<UiElement*>(c.get()); e && n < GameObject::UiParts::kListed) parts.elements[n++] = e;
+    for (int i = n; i < GameObject::UiParts::kListed; ++i) parts.elements[i] = nullptr;
 }
 UiElement* UiElement::On(const GameObject& o) { return uipart::Find(o, o.uiParts().element); }
 void TextMesh::OnAttached(Engine& engine) { engine.textMeshes().Add(this); }
@@ -128,13 +139,6 @@ void HitTree(const GameObject& o, glm::vec2 p, UiElement*& hit) {
     // Scrolled-away content is not there to touch.
     if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !view->screenRect().Contains(p)) return;
     for (const GameObject* child : o.children()) HitTree(*child, p, hit);
-}
-
-// Whether a scroll view above the object cuts it away at this point.
-bool ClippedAway(const GameObject& o, glm::vec2 p) {
-    for (const GameObject* a = o.parent(); a; a = a->parent())
-        if (const ScrollRect* view = ScrollRect::ClipperOf(*a); view && !view->screenRect().Contains(p)) return true;
-    return false;
 }
 
 // The nearest component of type T on the hit widget's object or above it.
@@ -207,15 +211,39 @@ void ProcessPointers(Engine& engine) {
     }
 }
 
+namespace {
+// Whether a shown, unclipped, pointer-taking widget under `o` covers p. A hidden object
+// hides its whole tree and a scroll view missing p cuts away all below it, so the walk
+// leaves those trees out instead of testing each widget in them.
+bool TargetUnder(const GameObject& o, glm::vec2 p) {
+    if (!o.activeSelf()) return false;
+    // Template widgets are in no registry and never take pointers.
+    const GameObject::UiParts& parts = o.uiParts();
+    const auto takes = [p](const UiElement* e) { return e->raycastTarget && e->enabled && e->screenRect().Contains(p); };
+    if (parts.elementCount > 0 && !o.isAsset()) {
+        if (parts.elementCount <= GameObject::UiParts::kListed) {
+            for (int i = 0; i < parts.elementCount; ++i)
+                if (takes(parts.elements[i])) return true;
+        } else {
+            for (const auto& c : o.components())
+                if (const auto* e = c->destroyed() ? nullptr : dynamic_cast<const UiElement*>(c.get()); e && takes(e))
+                    return true;
+        }
+    }
+    if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !view->screenRect().Contains(p)) return false;
+    for (const GameObject* child : o.children())
+        if (TargetUnder(*child, p)) return true;
+    return false;
+}
+}  // namespace
+
 bool IsPointerOverGameObject(int pointerId) {
     Engine& engine = Engine::Current();
     glm::vec2 p;
     if (!engine.input().PointerPosition(pointerId, p)) return false;
     // Any pointer-taking widget will do; which one is on top does not matter here.
-    for (const UiElement* e : engine.uiElements().items)
-        if (e && e->raycastTarget && e->enabled && e->gameObject().activeInHierarchy() && e->screenRect().Contains(p) &&
-            !ClippedAway(e->gameObject(), p))
-            return true;
+    for (const GameObject* root : engine.uiRoots())
+        if (TargetUnder(*root, p)) return true;
     return false;
 }
 

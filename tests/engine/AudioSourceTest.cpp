@@ -181,6 +181,26 @@ TEST_F(AudioTest, ManyOneShotsAtOnceStayPlayable) {
     EXPECT_FALSE(src.isPlaying());
 }
 
+TEST_F(AudioTest, OneShotsAfterAStopOrInAFullSetEndOnTime) {
+    const AudioClipPtr tick = Clip("tick", 0.2f);
+    src.PlayOneShot(Clip("skid", 2.0f));
+    src.PlayOneShot(Clip("skid2", 2.0f));
+    src.Stop();
+    src.PlayOneShot(tick);
+    Seconds(0.1f);
+    EXPECT_TRUE(src.isPlaying());
+    Seconds(0.15f);
+    EXPECT_FALSE(src.isPlaying()) << "the stopped one-shots are gone for good";
+
+    for (int i = 0; i < 8; ++i) src.PlayOneShot(tick);  // every slot taken
+    Seconds(0.1f);
+    src.PlayOneShot(tick);  // one of the eight gives way
+    Seconds(0.15f);
+    EXPECT_TRUE(src.isPlaying()) << "the seven are over, the last one sounds on";
+    Seconds(0.1f);
+    EXPECT_FALSE(src.isPlaying());
+}
+
 TEST_F(AudioTest, DestroyedSourceStopsAndLeavesTheRegistry) {
     src.clip = Clip("engine", 1.0f);
     src.Play();

@@ -204,6 +204,70 @@ INSTANTIATE_TEST_SUITE_P(Ui, PointerOverUi,
                                            CoverCase{Cover::HiddenCanvas, false}),
                          ::testing::PrintToStringParamName());
 
+// The test walks the widget trees it found at its last call; changes to the widgets or the
+// hierarchy made after that call must count at the next one.
+enum class Change { NewCanvasWidget, MovedUnderHiddenHolder, MovedToATreeOfItsOwn, TakerDestroyed, FourthWidgetTakes };
+
+struct ChangeCase {
+    Change change;
+    bool blocks;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    switch (c.change) {
+        case Change::NewCanvasWidget: *os << "NewCanvasWidget"; break;
+        case Change::MovedUnderHiddenHolder: *os << "MovedUnderHiddenHolder"; break;
+        case Change::MovedToATreeOfItsOwn: *os << "MovedToATreeOfItsOwn"; break;
+        case Change::TakerDestroyed: *os << "TakerDestroyed"; break;
+        case Change::FourthWidgetTakes: *os << "FourthWidgetTakes"; break;
+    }
+}
+
+class PointerOverChangedUi : public UiTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(PointerOverChangedUi, SeesWidgetsAndParentsChangedSinceTheLastCall) {
+    const ChangeCase c = GetParam();
+    GameObject& hidden = e.CreateObject("HiddenHolder", &canvasObject);
+    hidden.SetActive(false);
+    // One object with several widgets: only the last one added takes pointers.
+    GameObject& stack = e.CreateObject("Stack", &canvasObject);
+    const int widgets = c.change == Change::FourthWidgetTakes ? 4 : 2;
+    Image* taker = nullptr;
+    for (int i = 0; i < widgets; ++i) {
+        Image& image = stack.AddComponent<Image>();
+        image.Stretch();
+        image.raycastTarget = i == widgets - 1;
+        taker = &image;
+    }
+    if (c.change == Change::MovedToATreeOfItsOwn) stack.SetParent(&hidden);
+    ASSERT_EQ(OverUiAfterTap({270, 480}), c.change != Change::MovedToATreeOfItsOwn) << "before the change";
+
+    switch (c.change) {
+        case Change::NewCanvasWidget: {
+            taker->raycastTarget = false;
+            GameObject& other = e.CreateObject("OtherCanvas");
+            other.AddComponent<Canvas>();
+            Widget<Image>("Late", &other).Stretch();
+            break;
+        }
+        case Change::MovedUnderHiddenHolder: stack.SetParent(&hidden); break;
+        case Change::MovedToATreeOfItsOwn: stack.SetParent(nullptr); break;
+        case Change::TakerDestroyed: e.Destroy(*taker); break;
+        case Change::FourthWidgetTakes: break;
+    }
+    EXPECT_EQ(EventSystem::IsPointerOverGameObject(0), c.blocks) << "in the frame of the change";
+    e.Step();
+    EXPECT_EQ(EventSystem::IsPointerOverGameObject(0), c.blocks) << "a frame later";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, PointerOverChangedUi,
+                         ::testing::Values(ChangeCase{Change::NewCanvasWidget, true},
+                                           ChangeCase{Change::MovedUnderHiddenHolder, false},
+                                           ChangeCase{Change::MovedToATreeOfItsOwn, true},
+                                           ChangeCase{Change::TakerDestroyed, false},
+                                           ChangeCase{Change::FourthWidgetTakes, true}),
+                         ::testing::PrintToStringParamName());
+
 TEST_F(UiTest, PointerOverUiFollowsThePointersLastPosition) {
     Image& box = Widget<Image>("Box");
     box.Place({0, 0}, {200, 200}, {200, 200});  // pixels 50..150

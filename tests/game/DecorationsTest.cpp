@@ -222,6 +222,43 @@ TEST_F(AeroplaneTest, EachKeyTurnsTheBodyAndSwingsItsSurfacesToTheirStops) {
     }
 }
 
+// The band test read off the quaternion may only say yes where the Euler angle says yes,
+// for turns about one axis at every step of a sweep, for the frame-by-frame drift of many
+// small turns, and for turns about two axes, where it must leave the answer to the angle.
+TEST(AeroplaneBandTest, TheQuickBandTestNeverSaysYesWhereTheAngleSaysNo) {
+    int quickYes = 0;
+    const auto check = [&](const quat& q, int axis, const char* what) {
+        for (const float sign : {-1.0f, 1.0f})
+            for (const bool held : {false, true})
+                if (EdgePlaneControl::SurelyInBand(q, axis, sign, held)) {
+                    ++quickYes;
+                    EXPECT_TRUE(EdgePlaneControl::InBand(engine::EulerAngle(q, axis), sign, held))
+                        << what << " axis " << axis << " sign " << sign << " held " << held << " angle "
+                        << engine::EulerAngle(q, axis);
+                }
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        vec3 unit(0.0f);
+        unit[axis] = 1.0f;
+        for (float deg = -200.0f; deg <= 200.0f; deg += 0.0625f) {
+            check(glm::angleAxis(glm::radians(deg), unit), axis, "sweep");
+            check(-glm::angleAxis(glm::radians(deg), unit), axis, "negated");
+        }
+        // Two-degree steps out and back, as a released surface jitters about level.
+        quat q(1, 0, 0, 0);
+        const quat up = glm::angleAxis(glm::radians(2.0f), unit), down = glm::angleAxis(glm::radians(-2.0f), unit);
+        for (int i = 0; i < 2000; ++i) {
+            q = q * (i % 40 < 20 ? up : down);
+            check(q, axis, "drift");
+        }
+        const vec3 other = axis == 0 ? vec3(0, 1, 0) : vec3(1, 0, 0);
+        EXPECT_FALSE(EdgePlaneControl::SurelyInBand(glm::angleAxis(0.1f, unit) * glm::angleAxis(0.01f, other), axis,
+                                                    1.0f, true))
+            << "a turn about two axes is read as an angle";
+    }
+    EXPECT_GT(quickYes, 0);
+}
+
 TEST_F(AeroplaneTest, SGoingDownSwitchesTheSmokeOnceAPress) {
     engine.script().ScheduleKey(engine.frameCount() + 1, engine::Key::S);
     Frames(3);
