@@ -31,6 +31,19 @@ bool Uncapped() {
     return v && std::string(v) == "1";
 }
 
+// QUILLMERE_FRAME_TIME=SECONDS: every frame advances the game by that much (0 < SECONDS <= 1);
+// anything else is reported and the clock is used.
+float FixedFrameTime(const char* text) {
+    char* end = nullptr;
+    const float v = std::strtof(text, &end);
+    if (end == text || *end != '\0' || !(v > 0.0f && v <= 1.0f)) {
+        std::fprintf(stderr, "quillmere: QUILLMERE_FRAME_TIME='%s' is not a frame time in seconds (0 to 1); ignored\n",
+                     text);
+        return 0.0f;
+    }
+    return v;
+}
+
 class SdlWindow : public Window {
 public:
     SdlWindow(engine::Engine& engine, const Options& options) : engine_(engine) {
@@ -39,7 +52,7 @@ public:
         settings.height = options.height;
         settings.dpi = options.dpi;
         // A fixed step makes a windowed run repeat frame for frame, for comparing pictures.
-        if (const char* step = std::getenv("QUILLMERE_FRAME_TIME")) settings.fixedFrameTime = std::strtof(step, nullptr);
+        if (const char* step = std::getenv("QUILLMERE_FRAME_TIME")) settings.fixedFrameTime = FixedFrameTime(step);
         backend_ = Uncapped() ? std::make_unique<UncappedBackend>(engine, settings)
                               : std::make_unique<engine::SdlBackend>(engine, settings);
         engine.SetBackend(backend_.get());
