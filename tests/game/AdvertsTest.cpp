@@ -116,7 +116,9 @@ TEST_P(AdvertsRemovalTest, NoBannerNoInterstitialButVideosStillWork) {
     EXPECT_FALSE(ads().bannerStrip().shown()) << "the strip left the screen at once";
     EXPECT_EQ(adMob().adBannerView, nullptr);
     EXPECT_EQ(adMob().InterstitialView, nullptr);
-    if (!c.quitPath) EXPECT_FLOAT_EQ(main().mainCamera->rect.y, 0.0f) << "the views take the whole screen";
+    if (!c.quitPath) {
+        EXPECT_FLOAT_EQ(main().mainCamera->rect.y, 0.0f) << "the views take the whole screen";
+    }
     Data::fishLevel = 20;
     for (int i = 0; i < 7; ++i) {
         resultMenu().Game_Result_Menu_SetActive();

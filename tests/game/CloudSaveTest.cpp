@@ -191,7 +191,9 @@ TEST_P(CloudDownloadTest, GivesAClearOutcome) {
     EXPECT_TRUE(CloudCloseShown());
     EXPECT_EQ(Data::fishLevel, GetParam().level);
     EXPECT_EQ(Data::ChampionCar_Distance, GetParam().distance);
-    if (std::string(GetParam().status) == "Error") EXPECT_FALSE(prefs().HasKey("Mellsko")) << "nothing stored";
+    if (std::string(GetParam().status) == "Error") {
+        EXPECT_FALSE(prefs().HasKey("Mellsko")) << "nothing stored";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CloudSaveTest, TheSelectionScreenListsAtMostTenSlotsAndDeletesOne) {
     StartOnline();
     SignInNow();
-    for (int i = 0; i < 12; ++i) PutSlot("s" + std::to_string(i), Bytes("{}"));
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "s";  // appended, not "s" + ...: GCC 12 warns falsely on that form
+        name += std::to_string(i);
+        PutSlot(name, Bytes("{}"));
+    }
     options().LoadFromCloud();
     Frames(1);
     const auto& names = services().overlay().slotNames();

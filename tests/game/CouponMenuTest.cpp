@@ -234,7 +234,9 @@ TEST_F(CouponMenuTest, EachReplyGivesItsOutcome) {
         EXPECT_EQ(Status(), c.line);
         EXPECT_EQ(Data::fishLevel, c.level);
         EXPECT_EQ(menu().ActiveStateGet(), c.line != Coupon_Menu::kDone) << "the dialog closes on success only";
-        if (c.line == Coupon_Menu::kDone) EXPECT_EQ(startMenu().nowSettedLevelNum, c.level);
+        if (c.line == Coupon_Menu::kDone) {
+            EXPECT_EQ(startMenu().nowSettedLevelNum, c.level);
+        }
     }
 }
 

@@ -108,7 +108,9 @@ TEST_F(GarageTest, TapOnAnUnlockedCarOpensItsPopupAndOnALockedCarDoesNothing) {
         Open(c.fishLevel);
         garage().MyFish_Button_List[static_cast<size_t>(c.car)]->Click();
         EXPECT_EQ(boast().ActiveStateGet(), c.opens) << c.fishLevel << " " << c.car;
-        if (c.opens) EXPECT_EQ(boast().LevelText->text, std::to_string(c.car));
+        if (c.opens) {
+            EXPECT_EQ(boast().LevelText->text, std::to_string(c.car));
+        }
     }
 }
 
