@@ -36,7 +36,8 @@ public:
     };
     const StepTiming& stepTiming() const;
 
-    // Bodies taking part in the simulation (shown objects with an enabled collider).
+    // Bodies in Bullet's world: shown objects with an enabled collider, except kinematic ones
+    // parked out of every dynamic body's reach (they can touch nothing until one comes near).
     size_t bodiesInWorld() const;
 
     // Component side.
