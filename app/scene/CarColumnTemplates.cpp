@@ -22,12 +22,7 @@ constexpr float kSlotInset = 6.0f;
 // A button that the menu binds at start-up: clear, over the slot's background.
 engine::Button& UnboundButton(UiLayout& ui, engine::GameObject& parent, const char* name, const UiRect& rect) {
     engine::Image& face = ui.Panel(parent, name, rect, kNone, true);
-    auto& button = face.gameObject().AddComponent<engine::Button>();
-    button.anchorMin = rect.anchorMin;
-    button.anchorMax = rect.anchorMax;
-    button.offsetMin = rect.offsetMin;
-    button.offsetMax = rect.offsetMax;
-    return button;
+    return UiLayout::Place(face.gameObject().AddComponent<engine::Button>(), rect);
 }
 }  // namespace
 

@@ -42,12 +42,7 @@ UiRect Slot(const Column& c, int i) {
 // A button's face and its press area both carry the box.
 void Place(engine::GameObject& o, const UiRect& r) {
     for (const auto& c : o.components())
-        if (auto* w = dynamic_cast<engine::UiElement*>(c.get())) {
-            w->anchorMin = r.anchorMin;
-            w->anchorMax = r.anchorMax;
-            w->offsetMin = r.offsetMin;
-            w->offsetMax = r.offsetMax;
-        }
+        if (auto* w = dynamic_cast<engine::UiElement*>(c.get())) UiLayout::Place(*w, r);
 }
 
 // A row: a block of its own that neither draws nor takes touches; its buttons are placed

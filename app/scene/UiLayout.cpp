@@ -10,17 +10,6 @@
 
 namespace app {
 
-namespace {
-template <class W>
-W& Place(W& w, const UiRect& r) {
-    w.anchorMin = r.anchorMin;
-    w.anchorMax = r.anchorMax;
-    w.offsetMin = r.offsetMin;
-    w.offsetMax = r.offsetMax;
-    return w;
-}
-}  // namespace
-
 engine::GameObject& UiLayout::Object(engine::GameObject& parent, const char* name) {
     engine::GameObject& o = engine_.CreateObject(name, &parent);
     o.layer = rules::kUiLayer;

@@ -53,6 +53,16 @@ public:
     engine::Button& Button(engine::GameObject& parent, const char* name, const UiRect& rect, glm::vec4 color,
                            engine::Component& target, std::string_view operation, int argument = 0);
 
+    // Lays `widget` out by `rect`: its anchors and offsets.
+    template <class W>
+    static W& Place(W& widget, const UiRect& rect) {
+        widget.anchorMin = rect.anchorMin;
+        widget.anchorMax = rect.anchorMax;
+        widget.offsetMin = rect.offsetMin;
+        widget.offsetMax = rect.offsetMax;
+        return widget;
+    }
+
 private:
     engine::GameObject& Object(engine::GameObject& parent, const char* name);
 

@@ -68,14 +68,16 @@ public:
     // give. The UI walks look them up on every object they pass, where a search costs a cast
     // per component, so the UI classes keep these as they attach and detach.
     struct UiParts {
-        UiElement* element = nullptr;
         Canvas* canvas = nullptr;
         ScrollRect* scrollRect = nullptr;
-        // Every widget on the object while there are at most kListed (an image with its
-        // button is the common pair), so the pointer test needs no casts; elementCount counts all.
+        // The widgets on the object in the order of its components, the first kListed of them
+        // (an image with its button is the common pair), so the pointer test needs no casts;
+        // elementCount counts all.
         static constexpr int kListed = 3;
         UiElement* elements[kListed] = {};
         int elementCount = 0;
+        // The first widget: what GetComponent<UiElement> gives.
+        UiElement* element() const { return elementCount > 0 ? elements[0] : nullptr; }
     };
     const UiParts& uiParts() const { return uiParts_; }
     UiParts& uiParts() { return uiParts_; }

@@ -147,15 +147,7 @@ void GlRenderer::QueueImage(const Image& image) {
 void GlRenderer::QueueText(const Text& text, float scale) {
     if (text.text.empty() || text.color.w <= 0.0f) return;
     const ScreenRect r = text.screenRect();
-    TextStyle style;
-    style.pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
-    style.minPixelSize = static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * scale));
-    style.align = text.alignment;
-    style.verticalAlign = text.verticalAlignment;
-    style.bold = text.bold;
-    style.wrap = text.wrap;
-    style.bestFit = text.bestFit;
-    for (const GlyphQuad& q : text_->Layout(text.text, style, r.x, r.y, r.width, r.height)) {
+    for (const GlyphQuad& q : text_->Layout(text.text, TextStyle::Of(text, scale), r.x, r.y, r.width, r.height)) {
         const glm::vec3 p[4] = {{q.x0, q.y0, 0}, {q.x1, q.y0, 0}, {q.x1, q.y1, 0}, {q.x0, q.y1, 0}};
         PushQuad(q.texture, false, p, glm::vec2(q.u0, q.v0), glm::vec2(q.u1, q.v1), text.color);
     }

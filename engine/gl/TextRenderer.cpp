@@ -8,12 +8,25 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
 
 namespace engine {
+
+TextStyle TextStyle::Of(const Text& text, float scale) {
+    TextStyle style;
+    style.pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+    style.minPixelSize = static_cast<int>(std::lround(static_cast<float>(text.minFontSize) * scale));
+    style.align = text.alignment;
+    style.verticalAlign = text.verticalAlignment;
+    style.bold = text.bold;
+    style.wrap = text.wrap;
+    style.bestFit = text.bestFit;
+    return style;
+}
 
 namespace {
 

@@ -37,6 +37,9 @@ struct TextStyle {
     bool bold = false;
     bool wrap = true;
     bool bestFit = false;
+
+    // How `text` sits in its widget on a canvas drawn at `scale` pixels per canvas unit.
+    static TextStyle Of(const Text& text, float scale);
 };
 
 // One glyph to draw: a screen rectangle (pixels, top-left origin) and its place in an atlas page.

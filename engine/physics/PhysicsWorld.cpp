@@ -22,14 +22,6 @@ glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
-// An object's pose in the world: a root object's is its local one, with no call.
-glm::vec3 WorldPosition(const GameObject& o) {
-    return o.parent() ? o.transform().position() : o.transform().localPosition();
-}
-glm::quat WorldRotation(const GameObject& o) {
-    return o.parent() ? o.transform().rotation() : o.transform().localRotation();
-}
-
 // Points closer than this count as touching.
 constexpr btScalar kTouchDistance = 0.01f;
 
@@ -357,7 +349,7 @@ struct PhysicsWorld::Impl {
 
     // Whether the gap between the entry's sphere and some dynamic body's is below `gap`.
     bool WithinReach(const Entry& e, float gap) const {
-        const glm::vec3 p = WorldPosition(*e.object);
+        const glm::vec3 p = e.object->transform().position();
         const float own = gap + e.radius;
         for (const glm::vec4& r : reachers) {
             const float reach = own + r.w;
@@ -373,7 +365,7 @@ struct PhysicsWorld::Impl {
         reachers.clear();
         for (int slot : live) {
             const Entry& e = entries[static_cast<size_t>(slot)];
-            if (e.dynamicInWorld) reachers.emplace_back(WorldPosition(*e.object), e.radius);
+            if (e.dynamicInWorld) reachers.emplace_back(e.object->transform().position(), e.radius);
         }
         // Backwards: entries move between the lists behind the cursor.
         for (size_t k = parked.size(); k-- > 0;) {
@@ -399,13 +391,13 @@ struct PhysicsWorld::Impl {
 
     void PushPose(Entry& e) {
         const Transform& t = e.object->transform();
-        const glm::quat q = WorldRotation(*e.object);
+        const glm::quat q = t.rotation();
         if (!e.pushedAny || std::memcmp(&q, &e.pushedRotation, sizeof q) != 0) {
             e.pushedBasis.setRotation(ToBt(q));
             e.pushedRotation = q;
             e.pushedAny = true;
         }
-        const btTransform tr(e.pushedBasis, ToBt(WorldPosition(*e.object)));
+        const btTransform tr(e.pushedBasis, ToBt(t.position()));
         e.bt->setWorldTransform(tr);
         e.bt->setInterpolationWorldTransform(tr);
         if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());

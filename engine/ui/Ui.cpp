@@ -87,14 +87,12 @@ ScreenRect UiElement::screenRect() const { return PlaceOnScreen(*this).rect; }
 void UiElement::OnAttached(Engine& engine) {
     engine.uiElements().Add(this);
     GameObject::UiParts& parts = gameObject().uiParts();
-    uipart::Attached(parts.element, *this);
     if (parts.elementCount < GameObject::UiParts::kListed) parts.elements[parts.elementCount] = this;
     ++parts.elementCount;
 }
 void UiElement::OnDetached(Engine& engine) {
     engine.uiElements().Remove(this);
     GameObject::UiParts& parts = gameObject().uiParts();
-    uipart::Detached(gameObject(), parts.element, *this);
     // Rare: list the ones that stay afresh.
     --parts.elementCount;
     int n = 0;
@@ -103,7 +101,7 @@ void UiElement::OnDetached(Engine& engine) {
             if (auto* e = dynamic_cast<UiElement*>(c.get()); e && n < GameObject::UiParts::kListed) parts.elements[n++] = e;
     for (int i = n; i < GameObject::UiParts::kListed; ++i) parts.elements[i] = nullptr;
 }
-UiElement* UiElement::On(const GameObject& o) { return uipart::Find(o, o.uiParts().element); }
+UiElement* UiElement::On(const GameObject& o) { return uipart::Find(o, o.uiParts().element()); }
 void TextMesh::OnAttached(Engine& engine) { engine.textMeshes().Add(this); }
 void TextMesh::OnDetached(Engine& engine) { engine.textMeshes().Remove(this); }
 void SpriteRenderer::OnAttached(Engine& engine) { engine.spriteRenderers().Add(this); }

@@ -461,13 +461,13 @@ TEST_F(UiTest, LayoutFollowsTheWidgetsAnObjectHasAsTheyComeAndGo) {
     second.Place({0, 0}, {500, 500}, {400, 400});
     Image& child = Widget<Image>("Child", &holder);
     child.Stretch();
-    EXPECT_EQ(holder.uiParts().element, holder.GetComponent<UiElement>());
+    EXPECT_EQ(holder.uiParts().element(), holder.GetComponent<UiElement>());
     ExpectRect(child.screenRect(), 0, 0, 100, 100);
     e.Destroy(first);
-    EXPECT_EQ(holder.uiParts().element, &second);
+    EXPECT_EQ(holder.uiParts().element(), &second);
     ExpectRect(child.screenRect(), 150, 150, 200, 200);
     e.Destroy(second);
-    EXPECT_EQ(holder.uiParts().element, nullptr);
+    EXPECT_EQ(holder.uiParts().element(), nullptr);
     ExpectRect(child.screenRect(), 0, 0, 540, 960);
 
     // A nested canvas that goes leaves its widgets to the outer canvas's scale.

@@ -52,16 +52,8 @@ protected:
     // The text's glyphs as the renderer lays them out in the widget.
     const std::vector<engine::GlyphQuad>& Glyphs(const engine::Text& t) {
         const engine::ScreenRect r = t.screenRect();
-        const float scale = t.canvasScale();
-        engine::TextStyle style;
-        style.pixelSize = static_cast<int>(std::lround(static_cast<float>(t.fontSize) * scale));
-        style.minPixelSize = static_cast<int>(std::lround(static_cast<float>(t.minFontSize) * scale));
-        style.align = t.alignment;
-        style.verticalAlign = t.verticalAlignment;
-        style.bold = t.bold;
-        style.wrap = t.wrap;
-        style.bestFit = t.bestFit;
-        return backend_->renderer().text().Layout(t.text, style, r.x, r.y, r.width, r.height);
+        return backend_->renderer().text().Layout(t.text, engine::TextStyle::Of(t, t.canvasScale()), r.x, r.y,
+                                                  r.width, r.height);
     }
 
     // Checks one widget of the open dialog: every glyph has a font, every one is laid out
