@@ -227,6 +227,8 @@ struct PhysicsWorld::Impl {
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
     std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
+    // The dynamic and the kinematic ones among them, in the same order.
+    std::vector<int> liveDynamic, liveKinematic;
     // A parked kinematic body as the reach test reads it in every step.
     struct Parked {
         const Transform* transform;
@@ -262,6 +264,8 @@ struct PhysicsWorld::Impl {
         entries.reserve(512);
         world.ReserveSlots(512);
         live.reserve(512);
+        liveDynamic.reserve(512);
+        liveKinematic.reserve(512);
         parked.reserve(512);
         reachers.Reserve(64);
         pushed.reserve(64);
@@ -308,9 +312,18 @@ struct PhysicsWorld::Impl {
         ConfigureBody(e);
         world.addRigidBody(e.bt.get());
         if (IsDynamic(e)) e.bt->setGravity(e.body->useGravity ? world.getGravity() : btVector3(0, 0, 0));
-        if (!e.inWorld) live.push_back(static_cast<int>(&e - entries.data()));
+        const bool entering = !e.inWorld;
+        const int slot = static_cast<int>(&e - entries.data());
+        if (entering) live.push_back(slot);
         e.inWorld = true;
         e.dynamicInWorld = IsDynamic(e);
+        if (!entering) {
+            SortKinds();  // what it is may have changed, where it is in `live` did not
+        } else if (e.dynamicInWorld) {
+            liveDynamic.push_back(slot);
+        } else if (e.body) {
+            liveKinematic.push_back(slot);
+        }
         if (e.body && !e.dynamicInWorld) widestRadius = std::max(widestRadius, e.radius);
     }
 
@@ -318,10 +331,22 @@ struct PhysicsWorld::Impl {
         world.removeRigidBody(e.bt.get());
         e.inWorld = false;
         std::erase(live, slot);
+        std::erase(liveDynamic, slot);
+        std::erase(liveKinematic, slot);
         // The pair ends: touching again later is a new collision.
         std::erase_if(previous, [slot](std::uint64_t k) {
             return static_cast<int>(k >> 32) == slot || static_cast<int>(k & 0xffffffffu) == slot;
         });
+    }
+
+    void SortKinds() {
+        liveDynamic.clear();
+        liveKinematic.clear();
+        for (int slot : live) {
+            const Entry& e = entries[static_cast<size_t>(slot)];
+            if (e.dynamicInWorld) liveDynamic.push_back(slot);
+            else if (e.body) liveKinematic.push_back(slot);
+        }
     }
 
     // Changes what a body in the world is (dynamic, kinematic, static): Bullet sorts its bodies
@@ -364,9 +389,9 @@ struct PhysicsWorld::Impl {
     // when all are far. Runs once the poses of this step are known.
     void UpdateReach() {
         reachers.Clear(kReachLeave + widestRadius);
-        for (int slot : live) {
+        for (int slot : liveDynamic) {
             const Entry& e = entries[static_cast<size_t>(slot)];
-            if (e.dynamicInWorld) reachers.Add(e.object->transform().position(), e.radius);
+            reachers.Add(e.object->transform().position(), e.radius);
         }
         reachers.Close();
         // Backwards: entries move between the lists behind the cursor.
@@ -382,10 +407,10 @@ struct PhysicsWorld::Impl {
             Unpark(e);
             Enter(e);
         }
-        for (size_t k = live.size(); k-- > 0;) {
-            const int slot = live[k];
+        // Backwards as well: the order of removals is the order of Bullet's world.
+        for (size_t k = liveKinematic.size(); k-- > 0;) {
+            const int slot = liveKinematic[k];
             Entry& e = entries[static_cast<size_t>(slot)];
-            if (e.dynamicInWorld || !e.body) continue;  // only kinematic bodies park
             if (reachers.Within(e.object->transform().position(), kReachLeave + e.radius)) continue;
             RemoveFromWorld(e, slot);
             Park(e);
@@ -514,9 +539,8 @@ struct PhysicsWorld::Impl {
     }
 
     void PullPoses() {
-        for (int slot : live) {
+        for (int slot : liveDynamic) {
             Entry& e = entries[static_cast<size_t>(slot)];
-            if (!e.dynamicInWorld) continue;
             const btTransform& tr = e.bt->getWorldTransform();
             Transform& t = e.object->transform();
             t.SetPosition(ToGlm(tr.getOrigin()));
