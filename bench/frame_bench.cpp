@@ -17,6 +17,7 @@ using test_support::ChampionshipRun;
 // outside the timed part (its own time is reported as bot_us).
 void BM_ChampionshipFrame(benchmark::State& state) {
     ChampionshipRun run;
+    run.engine.physics().SetStepTimingOn(true);
     const engine::PhysicsWorld& physics = run.engine.physics();
     double bullet = 0.0;
     double bot = 0.0;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Reachers.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -226,13 +227,24 @@ struct PhysicsWorld::Impl {
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
     std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
-    std::vector<int> parked;  // slots of parked kinematic bodies
-    std::vector<glm::vec4> reachers;  // the dynamic bodies' spheres (centre, radius) this step
+    // The dynamic and the kinematic ones among them, in the same order.
+    std::vector<int> liveDynamic, liveKinematic;
+    // A parked kinematic body as the reach test reads it in every step.
+    struct Parked {
+        const Transform* transform;
+        const BoxCollider* collider;
+        float radius;
+        int slot;
+    };
+    std::vector<Parked> parked;
+    Reachers reachers;  // the dynamic bodies' spheres this step
+    float widestRadius = 0.0f;  // no kinematic body's sphere was ever wider
     std::vector<Rigidbody*> pushed;  // bodies given a force or impulse since the last step
     std::uint64_t seenEpoch = ~0ull;
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
     StepTiming timing;
+    bool timingOn = false;
 
     // The pairs that can touch at once are the two player cars' neighbours and the wrecks;
     // Bullet's default pools (4096 of each, about 4 MB) are far beyond that. Past the pool
@@ -252,8 +264,10 @@ struct PhysicsWorld::Impl {
         entries.reserve(512);
         world.ReserveSlots(512);
         live.reserve(512);
+        liveDynamic.reserve(512);
+        liveKinematic.reserve(512);
         parked.reserve(512);
-        reachers.reserve(64);
+        reachers.Reserve(64);
         pushed.reserve(64);
         previous.reserve(512);
         current.reserve(512);
@@ -298,19 +312,41 @@ struct PhysicsWorld::Impl {
         ConfigureBody(e);
         world.addRigidBody(e.bt.get());
         if (IsDynamic(e)) e.bt->setGravity(e.body->useGravity ? world.getGravity() : btVector3(0, 0, 0));
-        if (!e.inWorld) live.push_back(static_cast<int>(&e - entries.data()));
+        const bool entering = !e.inWorld;
+        const int slot = static_cast<int>(&e - entries.data());
+        if (entering) live.push_back(slot);
         e.inWorld = true;
         e.dynamicInWorld = IsDynamic(e);
+        if (!entering) {
+            SortKinds();  // what it is may have changed, where it is in `live` did not
+        } else if (e.dynamicInWorld) {
+            liveDynamic.push_back(slot);
+        } else if (e.body) {
+            liveKinematic.push_back(slot);
+        }
+        if (e.body && !e.dynamicInWorld) widestRadius = std::max(widestRadius, e.radius);
     }
 
     void RemoveFromWorld(Entry& e, int slot) {
         world.removeRigidBody(e.bt.get());
         e.inWorld = false;
         std::erase(live, slot);
+        std::erase(liveDynamic, slot);
+        std::erase(liveKinematic, slot);
         // The pair ends: touching again later is a new collision.
         std::erase_if(previous, [slot](std::uint64_t k) {
             return static_cast<int>(k >> 32) == slot || static_cast<int>(k & 0xffffffffu) == slot;
         });
+    }
+
+    void SortKinds() {
+        liveDynamic.clear();
+        liveKinematic.clear();
+        for (int slot : live) {
+            const Entry& e = entries[static_cast<size_t>(slot)];
+            if (e.dynamicInWorld) liveDynamic.push_back(slot);
+            else if (e.body) liveKinematic.push_back(slot);
+        }
     }
 
     // Changes what a body in the world is (dynamic, kinematic, static): Bullet sorts its bodies
@@ -337,53 +373,45 @@ struct PhysicsWorld::Impl {
 
     void Park(Entry& e) {
         e.parked = true;
-        parked.push_back(static_cast<int>(&e - entries.data()));
+        widestRadius = std::max(widestRadius, e.radius);
+        parked.push_back(Parked{&e.object->transform(), e.collider, e.radius, static_cast<int>(&e - entries.data())});
     }
 
     void Unpark(Entry& e) {
         e.parked = false;
-        std::erase(parked, static_cast<int>(&e - entries.data()));
+        const int slot = static_cast<int>(&e - entries.data());
+        std::erase_if(parked, [slot](const Parked& p) { return p.slot == slot; });
     }
 
     static bool IsParkable(const Entry& e) { return e.body && e.body->isKinematic(); }
 
-    // Whether the gap between the entry's sphere and some dynamic body's is below `gap`.
-    bool WithinReach(const Entry& e, float gap) const {
-        const glm::vec3 p = e.object->transform().position();
-        const float own = gap + e.radius;
-        for (const glm::vec4& r : reachers) {
-            const float reach = own + r.w;
-            const glm::vec3 d = p - glm::vec3(r);
-            if (glm::dot(d, d) < reach * reach) return true;
-        }
-        return false;
-    }
-
     // Kinematic bodies come into Bullet's world when a dynamic body gets near and park again
     // when all are far. Runs once the poses of this step are known.
     void UpdateReach() {
-        reachers.clear();
-        for (int slot : live) {
+        reachers.Clear(kReachLeave + widestRadius);
+        for (int slot : liveDynamic) {
             const Entry& e = entries[static_cast<size_t>(slot)];
-            if (e.dynamicInWorld) reachers.emplace_back(e.object->transform().position(), e.radius);
+            reachers.Add(e.object->transform().position(), e.radius);
         }
+        reachers.Close();
         // Backwards: entries move between the lists behind the cursor.
         for (size_t k = parked.size(); k-- > 0;) {
-            Entry& e = entries[static_cast<size_t>(parked[k])];
-            if (!e.collider->enabled) {
-                Unpark(e);
+            const Parked& p = parked[k];
+            if (!p.collider->enabled) {
+                Unpark(entries[static_cast<size_t>(p.slot)]);
                 seenEpoch = ~0ull;  // see SyncEntry
                 continue;
             }
-            if (!WithinReach(e, kReachEnter)) continue;
+            if (!reachers.Within(p.transform->position(), kReachEnter + p.radius)) continue;
+            Entry& e = entries[static_cast<size_t>(p.slot)];
             Unpark(e);
             Enter(e);
         }
-        for (size_t k = live.size(); k-- > 0;) {
-            const int slot = live[k];
+        // Backwards as well: the order of removals is the order of Bullet's world.
+        for (size_t k = liveKinematic.size(); k-- > 0;) {
+            const int slot = liveKinematic[k];
             Entry& e = entries[static_cast<size_t>(slot)];
-            if (e.dynamicInWorld || !e.body) continue;  // only kinematic bodies park
-            if (WithinReach(e, kReachLeave)) continue;
+            if (reachers.Within(e.object->transform().position(), kReachLeave + e.radius)) continue;
             RemoveFromWorld(e, slot);
             Park(e);
         }
@@ -511,9 +539,8 @@ struct PhysicsWorld::Impl {
     }
 
     void PullPoses() {
-        for (int slot : live) {
+        for (int slot : liveDynamic) {
             Entry& e = entries[static_cast<size_t>(slot)];
-            if (!e.dynamicInWorld) continue;
             const btTransform& tr = e.bt->getWorldTransform();
             Transform& t = e.object->transform();
             t.SetPosition(ToGlm(tr.getOrigin()));
@@ -527,31 +554,43 @@ struct PhysicsWorld::Impl {
         started.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int m = 0; m < manifolds; ++m) {
-            btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
-            int touching = 0;
-            std::array<ContactPoint, 4> pts{};
-            for (int p = 0; p < pm->getNumContacts() && touching < 4; ++p) {
-                const btManifoldPoint& mp = pm->getContactPoint(p);
-                if (mp.getDistance() > kTouchDistance) continue;
-                // The point on the body Bullet lists first (the one that joined first), with
-                // its outward normal: where a falling box meets the ground, on the ground.
-                pts[static_cast<size_t>(touching++)] =
-                    ContactPoint{ToGlm(mp.getPositionWorldOnB()), ToGlm(mp.m_normalWorldOnB)};
-            }
-            if (touching == 0) continue;
+            const btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
+            if (!Touches(*pm)) continue;
             int a = pm->getBody0()->getUserIndex();
             int b = pm->getBody1()->getUserIndex();
             if (a < 0 || b < 0) continue;
             if (a > b) std::swap(a, b);
             const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
             current.push_back(key);
+            // Most touching pairs touched in the last step too: their points are not needed.
             if (!std::binary_search(previous.begin(), previous.end(), key)) {
-                started.push_back(Pair{key, a, b, pts[0], touching, pts});
+                Pair& pair = started.emplace_back(Pair{key, a, b, {}, 0, {}});
+                pair.count = TouchingPoints(*pm, pair.points);
+                pair.point = pair.points[0];
             }
         }
         std::sort(current.begin(), current.end());
         current.erase(std::unique(current.begin(), current.end()), current.end());
         previous.swap(current);
+    }
+
+    static bool Touches(const btPersistentManifold& pm) {
+        for (int p = 0; p < pm.getNumContacts(); ++p)
+            if (pm.getContactPoint(p).getDistance() <= kTouchDistance) return true;
+        return false;
+    }
+
+    // The first four touching points of the manifold; returns how many there are.
+    static int TouchingPoints(const btPersistentManifold& pm, std::array<ContactPoint, 4>& pts) {
+        int touching = 0;
+        for (int p = 0; p < pm.getNumContacts() && touching < 4; ++p) {
+            const btManifoldPoint& mp = pm.getContactPoint(p);
+            if (mp.getDistance() > kTouchDistance) continue;
+            // The point on the body Bullet lists first (the one that joined first), with
+            // its outward normal: where a falling box meets the ground, on the ground.
+            pts[static_cast<size_t>(touching++)] = ContactPoint{ToGlm(mp.getPositionWorldOnB()), ToGlm(mp.m_normalWorldOnB)};
+        }
+        return touching;
     }
 
     void Notify(int self, int other, const Pair& pair) {
@@ -589,9 +628,13 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt
 
 void PhysicsWorld::Step(float dt) {
     impl_->Sync();
-    const auto start = std::chrono::steady_clock::now();
-    impl_->world.stepSimulation(dt, 1, dt);
-    impl_->timing.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (impl_->timingOn) {
+        const auto start = std::chrono::steady_clock::now();
+        impl_->world.stepSimulation(dt, 1, dt);
+        impl_->timing.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } else {
+        impl_->world.stepSimulation(dt, 1, dt);
+    }
     ++impl_->timing.steps;
     impl_->PullPoses();
     impl_->CollectStartedPairs();
@@ -599,6 +642,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 const PhysicsWorld::StepTiming& PhysicsWorld::stepTiming() const { return impl_->timing; }
+void PhysicsWorld::SetStepTimingOn(bool on) { impl_->timingOn = on; }
 
 size_t PhysicsWorld::bodiesInWorld() const { return impl_->live.size(); }
 

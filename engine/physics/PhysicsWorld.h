@@ -28,13 +28,15 @@ public:
     // dynamic poses back and send collision-enter events for pairs that started touching.
     void Step(float dt);
 
-    // Time spent inside Bullet's own step, summed over the steps so far (for benches: the
-    // part of real frames that is Bullet's).
+    // Steps so far and the time spent inside Bullet's own step in them (for benches: the part
+    // of real frames that is Bullet's). The time is only taken while timing is switched on, so
+    // that the game's frames do not pay for their own measurement.
     struct StepTiming {
         double bulletSeconds = 0.0;
         std::int64_t steps = 0;
     };
     const StepTiming& stepTiming() const;
+    void SetStepTimingOn(bool on);
 
     // Bodies in Bullet's world: shown objects with an enabled collider, except kinematic ones
     // parked out of every dynamic body's reach (they can touch nothing until one comes near).

@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Reachers.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/Recorder.h"
 
@@ -10,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -470,4 +474,94 @@ TEST_F(PhysicsTest, KinematicBodiesLeaveTheWorldOnlyWellBeyondTheReachAndJoinWhe
     EXPECT_EQ(e.physics().bodiesInWorld(), 3u) << "the near body, 80 from it, stays out";
     EXPECT_NEAR(far.transform().position().y, 0.0f, 0.03f);
     EXPECT_EQ(Enters(far, *e.Find("Ground")), 1);
+}
+
+// The reach test leaves most far bodies out by a box round the dynamic spheres; that must never
+// change an answer of the sphere test, also for points a float step either side of its edge.
+namespace {
+
+bool SphereTest(const std::vector<glm::vec4>& spheres, const glm::vec3& p, float own) {
+    for (const glm::vec4& s : spheres) {
+        const float reach = own + s.w;
+        const glm::vec3 d = p - glm::vec3(s);
+        if (glm::dot(d, d) < reach * reach) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ReachersTest, AnswersExactlyAsTheSphereTestAtTheEdgesOfReach) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> coord(-6000.0f, 6000.0f), near(-3.0f, 3.0f), radius(0.0f, 6.0f);
+    constexpr float kGaps[] = {12.0f, 17.0f};
+    Reachers reachers;
+    int inside = 0, outside = 0;
+    for (int set = 0; set < 400; ++set) {
+        std::vector<glm::vec4> spheres;
+        const glm::vec3 base(coord(rng), coord(rng) * 0.01f, coord(rng));
+        const int n = 1 + set % 4;
+        for (int i = 0; i < n; ++i) spheres.emplace_back(base + glm::vec3(near(rng), near(rng), near(rng)) * 10.0f, radius(rng));
+        const float widestOwn = kGaps[1] + 6.0f;
+        reachers.Clear(widestOwn);
+        for (const glm::vec4& s : spheres) reachers.Add(glm::vec3(s), s.w);
+        reachers.Close();
+        // On one axis right at the reach of each sphere, a few float steps either way, with
+        // the other axes on the centre or a little off it.
+        for (const glm::vec4& s : spheres) {
+            for (int axis = 0; axis < 3; ++axis) {
+                for (const float sign : {-1.0f, 1.0f}) {
+                    for (const bool widest : {true, false}) {
+                        // The widest reach is where the box is tightest.
+                        const float own = widest ? widestOwn : kGaps[axis % 2] + radius(rng);
+                        for (int step = -3; step <= 3; ++step) {
+                            glm::vec3 p = glm::vec3(s) + (step % 2 ? glm::vec3(near(rng), near(rng), near(rng)) : glm::vec3(0.0f));
+                            p[axis] = glm::vec3(s)[axis] + sign * (own + s.w);
+                            for (int i = 0; i < std::abs(step); ++i)
+                                p[axis] = std::nextafter(p[axis], step > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
+                            const bool expected = SphereTest(spheres, p, own);
+                            (expected ? inside : outside) += 1;
+                            ASSERT_EQ(reachers.Within(p, own), expected) << "set " << set << " axis " << axis << " step " << step;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
+}
+
+TEST(ReachersTest, EmptySetsUnusualPointsAndReachesBeyondTheWidestAreAnsweredAsTheSphereTest) {
+    Reachers reachers;
+    reachers.Clear(20.0f);
+    reachers.Close();
+    EXPECT_FALSE(reachers.Within(glm::vec3(0.0f), 5.0f)) << "no dynamic body: nothing is within reach";
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<glm::vec4> spheres = {{0, 0, 0, 2}, {100, 0, 0, 1}};
+    struct Case {
+        glm::vec3 p;
+        float own;
+    };
+    const Case cases[] = {
+        {{0, 0, 21.9f}, 20.0f},   // within
+        {{0, 0, 22.1f}, 20.0f},   // just out
+        {{0, 0, 60.0f}, 70.0f},   // asks for more than the widest: the box cannot answer
+        {{nan, 0, 0}, 20.0f},     // no position
+        {{inf, 0, 0}, 20.0f},
+        {{0, 0, 0}, -50.0f},      // no length
+    };
+    reachers.Clear(20.0f);
+    for (const glm::vec4& s : spheres) reachers.Add(glm::vec3(s), s.w);
+    reachers.Close();
+    for (const Case& c : cases) EXPECT_EQ(reachers.Within(c.p, c.own), SphereTest(spheres, c.p, c.own)) << c.p.z << " " << c.own;
+
+    // A sphere with no position takes nothing from the others' answers.
+    reachers.Clear(20.0f);
+    reachers.Add(glm::vec3(nan), 1.0f);
+    reachers.Add(glm::vec3(0.0f), 2.0f);
+    reachers.Close();
+    EXPECT_TRUE(reachers.Within(glm::vec3(0, 0, 21.9f), 20.0f));
 }
