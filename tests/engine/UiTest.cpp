@@ -480,3 +480,34 @@ TEST_F(UiTest, LayoutFollowsTheWidgetsAnObjectHasAsTheyComeAndGo) {
     EXPECT_EQ(Canvas::On(inner), nullptr);
     EXPECT_FLOAT_EQ(onInner.canvasScale(), canvas.area().scale);
 }
+
+// The pointer test places each widget as its own screenRect() does: inside its parent
+// widget, inside the canvas when the parent holds no widget (even under a widget further
+// up), and inside the screen without a canvas. Probed on a grid of points.
+TEST_F(UiTest, PointerTestPlacesNestedWidgetsAsTheirScreenRects) {
+    Image& panel = Widget<Image>("Panel");
+    panel.Place({0, 0}, {300, 400}, {400, 400});  // canvas units; 50..250 x 100..300 pixels
+    panel.raycastTarget = false;                   // only the widgets inside take pointers
+    Image& corner = Widget<Image>("Corner", &panel.gameObject());
+    corner.Place({1, 1}, {0, 0}, {100, 100});     // about the panel's bottom-right corner
+    GameObject& holder = e.CreateObject("Holder", &panel.gameObject());  // no widget
+    Image& loose = Widget<Image>("Loose", &holder);
+    loose.Place({1, 0}, {-100, 1000}, {100, 100});  // placed in the canvas, not the panel
+    GameObject& bare = e.CreateObject("NoCanvas");
+    Image& onScreen = bare.AddComponent<Image>();
+    onScreen.Place({0, 1}, {100, -100}, {100, 100});  // in screen pixels, scale 1
+
+    const ScreenRect cornerRect = corner.screenRect(), looseRect = loose.screenRect(), bareRect = onScreen.screenRect();
+    ExpectRect(cornerRect, 225, 275, 50, 50);
+    ExpectRect(looseRect, 465, 475, 50, 50);
+    ExpectRect(bareRect, 50, 810, 100, 100);
+    int hits = 0;
+    for (float x = 5; x < 540; x += 10)
+        for (float y = 5; y < 960; y += 10) {
+            const glm::vec2 p(x, y);
+            const bool expected = cornerRect.Contains(p) || looseRect.Contains(p) || bareRect.Contains(p);
+            hits += expected;
+            ASSERT_EQ(OverUiAfterTap(p), expected) << "at " << x << ", " << y;
+        }
+    EXPECT_GT(hits, 0);
+}
