@@ -48,9 +48,25 @@ public:
     static bool SurelyInBand(const glm::quat& q, int axis, float sign, bool held);
 
     // Propeller; body per axis and direction; surface per axis and direction.
+    static constexpr size_t kSurfaces = 5;  // WingFR, WingFL, WingBR, WingBL, tail
     enum TurnKind { kPropellerTurn, kBodyTurn, kSurfaceTurn = kBodyTurn + 6, kTurnKinds = kSurfaceTurn + 6 };
 
 private:
     const glm::quat& TurnFor(int kind, int axis, float degrees);
+    // The control surfaces' step for the keys held (bit k: the k-th key of the table).
+    void TurnSurfaces(unsigned heldKeys, float degrees);
     std::array<Turn, kTurnKinds> turns_{};
+
+    // The surfaces' step depends on nothing but their rotations, the keys and the step, and
+    // at rest (keys released, surfaces level) it takes level to level: the last step is
+    // remembered, bit for bit, and one with the same inputs only writes its outcome.
+    using SurfacePose = std::array<glm::quat, kSurfaces>;
+    SurfacePose SurfaceRotations() const;
+    struct LastSurfaceStep {
+        bool valid = false;
+        unsigned heldKeys = 0;
+        float degrees = 0.0f;
+        SurfacePose before{}, after{};
+    };
+    LastSurfaceStep lastSurfaceStep_{};
 };
