@@ -7,9 +7,7 @@
 #include "engine/core/Transform.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -124,13 +122,8 @@ bool EdgePlaneControl::SurelyInBand(const glm::quat& q, int axis, float sign, bo
 }
 
 const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
-    Turn& turn = turns_[static_cast<size_t>(kind)];
-    // Compared by bits; an entry starts as the turn of +0 degrees, which is the identity.
-    if (std::bit_cast<std::uint32_t>(turn.degrees) != std::bit_cast<std::uint32_t>(degrees)) {
-        turn.degrees = degrees;
-        turn.rotation = glm::angleAxis(glm::radians(degrees), kAxes[axis]);
-    }
-    return turn.rotation;
+    // The axes are of unit length: there is always a turn.
+    return *turns_[static_cast<size_t>(kind)].Of(degrees, kAxes[axis]);
 }
 
 EdgePlaneControl::SurfacePose EdgePlaneControl::SurfaceRotations() const {

@@ -1,6 +1,7 @@
 // World and local poses through parents, and the game's rotation helpers.
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/RememberedTurn.h"
 #include "tests/engine/EngineChecks.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +274,29 @@ TEST(Rotation, LerpClampsItsFactor) {
     ExpectVec(Lerp(a, b, -1.0f), a);
     ExpectVec(Lerp(a, b, 0.25f), {2.5f, -2.5f, 1});
     ExpectVec(Lerp(a, b, 2.0f), b);
+}
+
+TEST(Rotation, ARememberedTurnIsTheFreshTurnToTheBitAcrossChanges) {
+    // One remembered turn asked in turn: the same again, a new angle, a new axis, the sign
+    // of a zero angle, a longer axis, no axis, and back.
+    struct Ask {
+        float degrees;
+        glm::vec3 axis;
+    };
+    const Ask asks[] = {{5, {0, 1, 0}},    {5, {0, 1, 0}}, {7.5f, {0, 1, 0}}, {7.5f, {1, 0, 0}}, {0.0f, {0, 0, -1}},
+                        {-0.0f, {0, 0, -1}}, {30, {2, 2, 1}}, {30, {0, 0, 0}},  {30, {2, 2, 1}},  {5, {0, 1, 0}}};
+    RememberedTurn turn;
+    for (const Ask& a : asks) {
+        const glm::quat* q = turn.Of(a.degrees, a.axis);
+        const float length = glm::length(a.axis);
+        if (length <= 0.0f) {
+            EXPECT_EQ(q, nullptr);
+            continue;
+        }
+        ASSERT_NE(q, nullptr);
+        const glm::quat fresh = glm::angleAxis(glm::radians(a.degrees), a.axis / length);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>((*q)[i]), std::bit_cast<std::uint32_t>(fresh[i]))
+                << a.degrees << " degrees, part " << i;
+    }
 }
