@@ -135,10 +135,10 @@ EdgePlaneControl::SurfacePose EdgePlaneControl::SurfaceRotations() const {
     return pose;
 }
 
-void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float s) {
+void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float degrees) {
     const SurfacePose before = SurfaceRotations();
     LastSurfaceStep& last = lastSurfaceStep_;
-    if (last.valid && last.heldKeys == heldKeys && SameBits(last.degrees, s) && SameBits(last.before, before)) {
+    if (last.valid && last.heldKeys == heldKeys && SameBits(last.degrees, degrees) && SameBits(last.before, before)) {
         for (size_t i = 0; i < kSurfaceFields.size(); ++i)
             if (engine::GameObject* o = this->*kSurfaceFields[i]; o && !SameBits(before[i], last.after[i]))
                 o->transform().SetLocalRotation(last.after[i]);
@@ -155,12 +155,12 @@ void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float s) {
             if (!SurelyIn(local, turn.axis, turn.sign, held) &&
                 !InBand(engine::EulerAngle(local, turn.axis), turn.sign, held))
                 continue;
-            const glm::quat& q = TurnFor(BodyKind(kSurfaceTurn, turn.axis, turn.sign), turn.axis, turn.sign * s);
+            const glm::quat& q = TurnFor(BodyKind(kSurfaceTurn, turn.axis, turn.sign), turn.axis, turn.sign * degrees);
             TurnOwn(this->*turn.moved, q);
             if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, q);
         }
     }
-    last = LastSurfaceStep{true, heldKeys, s, before, SurfaceRotations()};
+    last = LastSurfaceStep{true, heldKeys, degrees, before, SurfaceRotations()};
 }
 
 void EdgePlaneControl::Update() {

@@ -43,8 +43,8 @@ public:
     static bool SurelyInBand(const glm::quat& q, int axis, float sign, bool held);
 
     // Propeller; body per axis and direction; surface per axis and direction.
-    static constexpr size_t kSurfaces = 5;  // WingFR, WingFL, WingBR, WingBL, tail
     enum TurnKind { kPropellerTurn, kBodyTurn, kSurfaceTurn = kBodyTurn + 6, kTurnKinds = kSurfaceTurn + 6 };
+    static constexpr size_t kSurfaces = 5;  // WingFR, WingFL, WingBR, WingBL, tail
 
 private:
     const glm::quat& TurnFor(int kind, int axis, float degrees);
