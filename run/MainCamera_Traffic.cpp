@@ -8,6 +8,9 @@
 #include "services/Sound_Control.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr float kApproachSpeed = 7.0f;
@@ -60,30 +63,53 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     char* const active = pools.RunningCar_Active_Array.data();
     const char* const stream00Of = pools.RunningCar_00_Check_Array.data();
     GameCar* const* const cars = pools.RunningCar_Array.data();
-    for (int i = 0; i < slots; ++i) {
-        if (!active[i]) continue;
+    // Worked on in locals: the writes to the cars could otherwise alias these fields, so each
+    // would be stored and read back per car. The fields keep the last car's values.
+    const float backZ = Back_GameCar_Z;
+    const float move00 = RunningCar_00_MoveValue, move01 = RunningCar_01_MoveValue;
+    const bool escaping = RunningCar_Fast_Far;
+    bool moved = false;
+    glm::vec3 from{0.0f}, to{0.0f};
+    float gap = 0.0f;
+    const auto move = [&](int i) {
         GameCar* car = cars[i];
         const bool stream00 = stream00Of[i] != 0;
         engine::Transform& carTransform = car->transform();
-        RunningCarPosition = carTransform.position();
+        from = carTransform.position();
 
-        float z = RunningCarPosition.z;
-        const float move = stream00 ? RunningCar_00_MoveValue : RunningCar_01_MoveValue;
-        if (!RunningCar_Fast_Far) {
-            z += move;
+        float z = from.z;
+        const float step = stream00 ? move00 : move01;
+        if (!escaping) {
+            z += step;
         } else {
             // Escaping: only the cars ahead of their player car drive away.
             const float playerZ = (stream00 ? GameCar_00 : GameCar_01)->transform().position().z;
-            if (RunningCarPosition.z > playerZ) z += move;
+            if (from.z > playerZ) z += step;
         }
-        RunningCar_Position = glm::vec3(RunningCarPosition.x, kTrafficHeight, z);
-        carTransform.SetPosition(RunningCar_Position);
+        to = glm::vec3(from.x, kTrafficHeight, z);
+        carTransform.SetPosition(to);
+        moved = true;
 
-        RunningCar_GameCar_Gap = z - Back_GameCar_Z;
-        if (RunningCar_GameCar_Gap < kRemoveBehind || RunningCar_GameCar_Gap > kRemoveAhead) {
+        gap = z - backZ;
+        if (gap < kRemoveBehind || gap > kRemoveAhead) {
             active[i] = false;
             car->ObjectSetActive(false);
         }
+    };
+    // Most slots stand empty: the flags are read eight at a time (each is 0 or 1), in order.
+    static_assert(std::endian::native == std::endian::little, "the first flag is the lowest byte");
+    int i = 0;
+    for (; i + 8 <= slots; i += 8) {
+        std::uint64_t flags;
+        std::memcpy(&flags, active + i, sizeof flags);
+        for (; flags; flags &= flags - 1) move(i + std::countr_zero(flags) / 8);
+    }
+    for (; i < slots; ++i)
+        if (active[i]) move(i);
+    if (moved) {
+        RunningCarPosition = from;
+        RunningCar_Position = to;
+        RunningCar_GameCar_Gap = gap;
     }
 
     if (!RunningCar_Create_Ing) return;

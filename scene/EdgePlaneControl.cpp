@@ -7,9 +7,8 @@
 #include "engine/core/Transform.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -41,6 +40,15 @@ constexpr SurfaceTurn kNoTurn{kNone, kNone, kNone, 0, 0.0f};
 constexpr Surface FR = &EdgePlaneControl::WingFR, FL = &EdgePlaneControl::WingFL,
                   BR = &EdgePlaneControl::WingBR, BL = &EdgePlaneControl::WingBL, Tail = &EdgePlaneControl::tail;
 
+// Every surface a key row may turn.
+constexpr std::array<Surface, EdgePlaneControl::kSurfaces> kSurfaceFields{FR, FL, BR, BL, Tail};
+
+// Equal to the bit (a -0 is not a +0): what the surfaces' step gives depends on the bits.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 constexpr std::array<KeyRow, 6> kKeys{{
     {engine::Key::Up, 0, +1, {{{BR, BR, BL, 0, -1}, kNoTurn}}, {{{BR, BR, BL, 0, +1}, kNoTurn}}},
     {engine::Key::Down, 0, -1, {{{BR, BR, BL, 0, +1}, kNoTurn}}, {{{BR, BR, BL, 0, -1}, kNoTurn}}},
@@ -52,7 +60,8 @@ constexpr std::array<KeyRow, 6> kKeys{{
     {engine::Key::D, 1, +1, {{{Tail, Tail, kNone, 1, -1}, kNoTurn}}, {{{Tail, Tail, kNone, 1, +1}, kNoTurn}}},
 }};
 
-void TurnOwn(engine::GameObject* o, const glm::quat& turn) {
+// Inlined: several run every frame, and a call costs about as much as the product.
+[[gnu::always_inline]] inline void TurnOwn(engine::GameObject* o, const glm::quat& turn) {
     if (!o) return;
     engine::Transform& t = o->transform();
     t.SetLocalRotation(t.localRotation() * turn);
@@ -90,11 +99,11 @@ const std::array<Band, 4> kBands{TanLimits(-35.0f, 40.0f), TanLimits(-38.0f, 35.
                                  TanLimits(-38.0f, 1.0f)};
 }  // namespace
 
-bool EdgePlaneControl::SurelyInBand(const glm::quat& q, int axis, float sign, bool held) {
-    float a, other1, other2;
-    if (axis == 0) a = q.x, other1 = q.y, other2 = q.z;
-    else if (axis == 1) a = q.y, other1 = q.x, other2 = q.z;
-    else a = q.z, other1 = q.x, other2 = q.y;
+namespace {
+// SurelyInBand with its band chosen; inlined into the frame's loop.
+[[gnu::always_inline]] inline bool SurelyIn(const glm::quat& q, int axis, float sign, bool held) {
+    // glm keeps x, y, z, w in this order: q[axis] is the part about that axis.
+    const float a = q[axis], other1 = q[axis == 0 ? 1 : 0], other2 = q[axis == 2 ? 1 : 2];
     if (other1 != 0.0f || other2 != 0.0f) return false;
     // Near unit length only: the reading assumes it, and off it the margin may not hold.
     const float norm2 = q.w * q.w + a * a;
@@ -106,15 +115,52 @@ bool EdgePlaneControl::SurelyInBand(const glm::quat& q, int axis, float sign, bo
     const Band& b = kBands[static_cast<size_t>((held ? 0 : 2) + (sign < 0 ? 0 : 1))];
     return t >= w * b.low && t <= w * b.high;
 }
+}  // namespace
+
+bool EdgePlaneControl::SurelyInBand(const glm::quat& q, int axis, float sign, bool held) {
+    return SurelyIn(q, axis, sign, held);
+}
 
 const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
-    Turn& turn = turns_[static_cast<size_t>(kind)];
-    // Compared by bits; an entry starts as the turn of +0 degrees, which is the identity.
-    if (std::bit_cast<std::uint32_t>(turn.degrees) != std::bit_cast<std::uint32_t>(degrees)) {
-        turn.degrees = degrees;
-        turn.rotation = glm::angleAxis(glm::radians(degrees), kAxes[axis]);
+    // The axes are of unit length: there is always a turn.
+    return *turns_[static_cast<size_t>(kind)].Of(degrees, kAxes[axis]);
+}
+
+EdgePlaneControl::SurfacePose EdgePlaneControl::SurfaceRotations() const {
+    SurfacePose pose;
+    for (size_t i = 0; i < kSurfaceFields.size(); ++i) {
+        const engine::GameObject* o = this->*kSurfaceFields[i];
+        pose[i] = o ? o->transform().localRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     }
-    return turn.rotation;
+    return pose;
+}
+
+void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float degrees) {
+    const SurfacePose before = SurfaceRotations();
+    LastSurfaceStep& last = lastSurfaceStep_;
+    if (last.valid && last.heldKeys == heldKeys && SameBits(last.degrees, degrees) && SameBits(last.before, before)) {
+        for (size_t i = 0; i < kSurfaceFields.size(); ++i)
+            if (engine::GameObject* o = this->*kSurfaceFields[i]; o && !SameBits(before[i], last.after[i]))
+                o->transform().SetLocalRotation(last.after[i]);
+        return;
+    }
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+        const KeyRow& row = kKeys[k];
+        const bool held = (heldKeys >> k) & 1u;
+        for (const SurfaceTurn& turn : held ? row.held : row.released) {
+            if (!turn.tested) continue;
+            engine::GameObject* tested = this->*turn.tested;
+            if (!tested) continue;
+            const glm::quat& local = tested->transform().localRotation();
+            if (!SurelyIn(local, turn.axis, turn.sign, held) &&
+                !InBand(engine::EulerAngle(local, turn.axis), turn.sign, held))
+                continue;
+            const glm::quat& q = TurnFor(BodyKind(kSurfaceTurn, turn.axis, turn.sign), turn.axis, turn.sign * degrees);
+            TurnOwn(this->*turn.moved, q);
+            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, q);
+        }
+    }
+    last = LastSurfaceStep{true, heldKeys, degrees, before, SurfaceRotations()};
 }
 
 void EdgePlaneControl::Update() {
@@ -131,26 +177,16 @@ void EdgePlaneControl::Update() {
     }
 
     const engine::Input& input = engine.input();
-    const float r = kBodyDegreesPerSecond * t, s = kSurfaceDegreesPerSecond * t;
-    for (const KeyRow& row : kKeys) {
-        const bool held = input.GetKey(row.key);
-        if (held) {
-            const int kind = BodyKind(kBodyTurn, row.bodyAxis, row.bodySign);
-            TurnOwn(plane, TurnFor(kind, row.bodyAxis, row.bodySign * r));
-        }
-        for (const SurfaceTurn& turn : held ? row.held : row.released) {
-            if (!turn.tested) continue;
-            engine::GameObject* tested = this->*turn.tested;
-            if (!tested) continue;
-            const glm::quat& local = tested->transform().localRotation();
-            if (!SurelyInBand(local, turn.axis, turn.sign, held) &&
-                !InBand(engine::EulerAngle(local, turn.axis), turn.sign, held))
-                continue;
-            const glm::quat& q = TurnFor(BodyKind(kSurfaceTurn, turn.axis, turn.sign), turn.axis, turn.sign * s);
-            TurnOwn(this->*turn.moved, q);
-            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, q);
-        }
+    const float r = kBodyDegreesPerSecond * t;
+    unsigned heldKeys = 0;
+    // The body's turns first, in the table's order; the surfaces' turns never read the body.
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+        const KeyRow& row = kKeys[k];
+        if (!input.GetKey(row.key)) continue;
+        heldKeys |= 1u << k;
+        TurnOwn(plane, TurnFor(BodyKind(kBodyTurn, row.bodyAxis, row.bodySign), row.bodyAxis, row.bodySign * r));
     }
+    TurnSurfaces(heldKeys, kSurfaceDegreesPerSecond * t);
 
     if (input.GetKeyDown(engine::Key::S)) {
         smokeIsOn = !smokeIsOn;

@@ -3,6 +3,7 @@
 // the body steered with the arrow keys, A and D, its control surfaces following the
 // keys, and S switching the smoke trail.
 #include "engine/core/Component.h"
+#include "engine/core/RememberedTurn.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -33,12 +34,6 @@ public:
 
     void Update() override;
 
-    // The turn of one step about one own axis, remembered by its exact degrees: the frame
-    // time hardly changes, so neither do the turns, and their sine and cosine are not redone.
-    struct Turn {
-        float degrees = 0.0f;
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    };
     // Whether a surface at `angle` degrees (in [0, 360)) about the axis it turns about may
     // still turn in the direction of `sign`: held, it swings out to its stop near 40 degrees
     // (35 coming back across zero); released, it swings home and stops within a step of level.
@@ -49,8 +44,25 @@ public:
 
     // Propeller; body per axis and direction; surface per axis and direction.
     enum TurnKind { kPropellerTurn, kBodyTurn, kSurfaceTurn = kBodyTurn + 6, kTurnKinds = kSurfaceTurn + 6 };
+    static constexpr size_t kSurfaces = 5;  // WingFR, WingFL, WingBR, WingBL, tail
 
 private:
     const glm::quat& TurnFor(int kind, int axis, float degrees);
-    std::array<Turn, kTurnKinds> turns_{};
+    // The control surfaces' step for the keys held (bit k: the k-th key of the table).
+    void TurnSurfaces(unsigned heldKeys, float degrees);
+    // The turn of one step about one own axis: the frame time hardly changes, so neither do the turns.
+    std::array<engine::RememberedTurn, kTurnKinds> turns_{};
+
+    // The surfaces' step depends on nothing but their rotations, the keys and the step, and
+    // at rest (keys released, surfaces level) it takes level to level: the last step is
+    // remembered, bit for bit, and one with the same inputs only writes its outcome.
+    using SurfacePose = std::array<glm::quat, kSurfaces>;
+    SurfacePose SurfaceRotations() const;
+    struct LastSurfaceStep {
+        bool valid = false;
+        unsigned heldKeys = 0;
+        float degrees = 0.0f;
+        SurfacePose before{}, after{};
+    };
+    LastSurfaceStep lastSurfaceStep_{};
 };

@@ -7,9 +7,8 @@
 void RotatingScript::Start() { _currentRotation = engine::EulerAngles(transform().rotation()); }
 
 void RotatingScript::Update() {
-    const glm::vec3 axis(xRotation, yRotation, zRotation);
-    const float length = glm::length(axis);
-    if (length <= 0.0f) return;  // no axis, nothing to turn about
+    const glm::quat* turn = turn_.Of(SpeedRotation, glm::vec3(xRotation, yRotation, zRotation));
+    if (!turn) return;  // no axis, nothing to turn about
     engine::Transform& t = transform();
-    t.SetLocalRotation(t.localRotation() * glm::angleAxis(glm::radians(SpeedRotation), axis / length));
+    t.SetLocalRotation(t.localRotation() * *turn);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Spins its object about an axis of its own, a fixed angle every frame.
 #include "engine/core/Component.h"
+#include "engine/core/RememberedTurn.h"
 
 #include <glm/glm.hpp>
 
@@ -14,4 +15,7 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    engine::RememberedTurn turn_;
 };

@@ -12,12 +12,6 @@ GameObject::GameObject(Engine& engine, std::string n, bool asset)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;

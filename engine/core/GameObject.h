@@ -31,7 +31,12 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Inline: the frame loop and physics ask it of every stepping component and body.
+    bool activeInHierarchy() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (!o->active_) return false;
+        return true;
+    }
     // Showing an object lets the components under it that never started start next frame.
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }

@@ -24,7 +24,14 @@ void Transform::SetParentedPosition(const glm::vec3& world) {
 }
 
 void Transform::Translate(const glm::vec3& worldDelta) {
-    if (const Transform* p = parent()) {
+    if (const Transform* p = parent(); p && !p->parent_ && p->localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                                       p->localScale_ == glm::vec3(1.0f)) {
+        // A root parent that is only moved (the aeroplane's sky): its matrix is a pure
+        // translation, whose product and exact inverse below round as the matrices would.
+        // Adding +0 makes a -0 of the parent's position +0, as in the matrix.
+        const glm::vec3 offset = p->localPosition_ + glm::vec3(0.0f);
+        localPosition_ = ((localPosition_ + offset) + worldDelta) - offset;
+    } else if (p) {
         const glm::mat4 parentToWorld = p->localToWorld();
         const glm::vec3 world = glm::vec3(parentToWorld * glm::vec4(localPosition_, 1.0f)) + worldDelta;
         localPosition_ = glm::vec3(glm::inverse(parentToWorld) * glm::vec4(world, 1.0f));

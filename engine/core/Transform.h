@@ -17,16 +17,29 @@ public:
     Transform* parent() const { return parent_; }
 
     // World space. Most objects are roots, where world is local: those stay inline.
-    glm::vec3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
-    glm::quat rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
+    // Marked likely so that loops over many roots keep their values in registers.
+    glm::vec3 position() const {
+        if (!parent_) [[likely]]
+            return localPosition_;
+        return ParentedPosition();
+    }
+    glm::quat rotation() const {
+        if (!parent_) [[likely]]
+            return localRotation_;
+        return ParentedRotation();
+    }
     void SetPosition(const glm::vec3& world) {
-        if (parent_) SetParentedPosition(world);
-        else localPosition_ = world;
+        if (!parent_) [[likely]]
+            localPosition_ = world;
+        else
+            SetParentedPosition(world);
         ++version_;
     }
     void SetRotation(const glm::quat& world) {
-        if (parent_) SetParentedRotation(world);
-        else localRotation_ = world;
+        if (!parent_) [[likely]]
+            localRotation_ = world;
+        else
+            SetParentedRotation(world);
         ++version_;
     }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {

@@ -60,18 +60,8 @@ struct Placed {
     float scale = 1.0f;
 };
 
-Placed PlaceOnScreen(const UiElement& e) {
-    Placed parent;
-    const GameObject* up = e.gameObject().parent();
-    if (const UiElement* parentElement = up ? UiElement::On(*up) : nullptr) {
-        parent = PlaceOnScreen(*parentElement);
-    } else if (const Canvas* c = FindCanvas(e.gameObject())) {
-        const Canvas::Area a = c->area();
-        parent = Placed{ScreenRect{a.x, a.y, a.width, a.height}, a.scale};
-    } else {
-        const Engine& eng = e.gameObject().engine();
-        parent.rect = ScreenRect{0, 0, static_cast<float>(eng.screenWidth()), static_cast<float>(eng.screenHeight())};
-    }
+// A widget's place inside `parent`: the parent widget's place, else the canvas's area.
+Placed PlaceIn(const UiElement& e, const Placed& parent) {
     const ScreenRect& r = parent.rect;
     const float s = parent.scale;
     const float x0 = r.x + e.anchorMin.x * r.width + e.offsetMin.x * s;
@@ -79,6 +69,23 @@ Placed PlaceOnScreen(const UiElement& e) {
     const float x1 = r.x + e.anchorMax.x * r.width + e.offsetMax.x * s;
     const float y1 = r.y + e.anchorMax.y * r.height + e.offsetMax.y * s;
     return Placed{ScreenRect{x0, y0, x1 - x0, y1 - y0}, s};
+}
+
+Placed CanvasPlace(const Canvas& c) {
+    const Canvas::Area a = c.area();
+    return Placed{ScreenRect{a.x, a.y, a.width, a.height}, a.scale};
+}
+
+Placed ScreenPlace(const Engine& eng) {
+    return Placed{ScreenRect{0, 0, static_cast<float>(eng.screenWidth()), static_cast<float>(eng.screenHeight())}, 1.0f};
+}
+
+Placed PlaceOnScreen(const UiElement& e) {
+    const GameObject* up = e.gameObject().parent();
+    if (const UiElement* parentElement = up ? UiElement::On(*up) : nullptr)
+        return PlaceIn(e, PlaceOnScreen(*parentElement));
+    if (const Canvas* c = FindCanvas(e.gameObject())) return PlaceIn(e, CanvasPlace(*c));
+    return PlaceIn(e, ScreenPlace(e.gameObject().engine()));
 }
 }  // namespace
 
@@ -210,14 +217,36 @@ void ProcessPointers(Engine& engine) {
 }
 
 namespace {
+// What the widgets of an object are placed in, handed down the walk so that no widget
+// works its place out from the root again: the place of the parent's widget if it has
+// one, and that of the nearest canvas at or above the parent (none: the screen).
+struct Above {
+    const Placed* widget;
+    const Placed* canvas;
+};
+
 // Whether a shown, unclipped, pointer-taking widget under `o` covers p. A hidden object
 // hides its whole tree and a scroll view missing p cuts away all below it, so the walk
 // leaves those trees out instead of testing each widget in them.
-bool TargetUnder(const GameObject& o, glm::vec2 p) {
+bool TargetUnder(const GameObject& o, glm::vec2 p, Above above) {
     if (!o.activeSelf()) return false;
+    // A widget is placed in its parent widget; without one, in the nearest canvas (its own first).
+    Placed ownCanvas;
+    if (const Canvas* c = Canvas::On(o)) {
+        ownCanvas = CanvasPlace(*c);
+        above.canvas = &ownCanvas;
+    }
+    Placed screen;
+    if (!above.widget && !above.canvas) {
+        screen = ScreenPlace(o.engine());
+        above.canvas = &screen;
+    }
+    const Placed& base = above.widget ? *above.widget : *above.canvas;
     // Template widgets are in no registry and never take pointers.
     const GameObject::UiParts& parts = o.uiParts();
-    const auto takes = [p](const UiElement* e) { return e->raycastTarget && e->enabled && e->screenRect().Contains(p); };
+    const auto takes = [p, &base](const UiElement* e) {
+        return e->raycastTarget && e->enabled && PlaceIn(*e, base).rect.Contains(p);
+    };
     if (parts.elementCount > 0 && !o.isAsset()) {
         if (parts.elementCount <= GameObject::UiParts::kListed) {
             for (int i = 0; i < parts.elementCount; ++i)
@@ -228,9 +257,16 @@ bool TargetUnder(const GameObject& o, glm::vec2 p) {
                     return true;
         }
     }
-    if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !view->screenRect().Contains(p)) return false;
+    if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !PlaceIn(*view, base).rect.Contains(p)) return false;
+    if (o.children().empty()) return false;
+    Placed own;
+    Above below{nullptr, above.canvas == &screen ? nullptr : above.canvas};
+    if (const UiElement* e = UiElement::On(o)) {
+        own = PlaceIn(*e, base);
+        below.widget = &own;
+    }
     for (const GameObject* child : o.children())
-        if (TargetUnder(*child, p)) return true;
+        if (TargetUnder(*child, p, below)) return true;
     return false;
 }
 }  // namespace
@@ -241,7 +277,7 @@ bool IsPointerOverGameObject(int pointerId) {
     if (!engine.input().PointerPosition(pointerId, p)) return false;
     // Any pointer-taking widget will do; which one is on top does not matter here.
     for (const GameObject* root : engine.uiRoots())
-        if (TargetUnder(*root, p)) return true;
+        if (TargetUnder(*root, p, Above{nullptr, nullptr})) return true;
     return false;
 }
 

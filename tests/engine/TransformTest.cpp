@@ -1,6 +1,7 @@
 // World and local poses through parents, and the game's rotation helpers.
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/RememberedTurn.h"
 #include "tests/engine/EngineChecks.h"
 
 #include <gtest/gtest.h>
@@ -62,18 +63,39 @@ TEST_F(TransformTest, SettingTheWorldPoseUnderAParentSolvesTheLocalPose) {
 }
 
 TEST_F(TransformTest, TranslateUnderAParentIsBitForBitAWorldMove) {
-    // The same numbers as reading the world position and setting it moved.
-    child.transform().SetLocalPosition({1.3f, -0.7f, 2.9f});
-    GameObject& twin = e.CreateObject("Twin", &parent);
-    twin.transform().SetLocalPosition(child.transform().localPosition());
-    const glm::vec3 delta(0.37f, -1.1f, 0.8f);
-    const std::uint32_t before = child.transform().version();
-    child.transform().Translate(delta);
-    twin.transform().SetPosition(twin.transform().position() + delta);
-    EXPECT_EQ(child.transform().version(), before + 1);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(child.transform().localPosition()[i]),
-                  std::bit_cast<std::uint32_t>(twin.transform().localPosition()[i]));
+    // The same numbers as reading the world position and setting it moved, whether the
+    // parent turns and scales or is only moved (zeros of either sign included).
+    struct Case {
+        const char* name;
+        glm::vec3 parentPosition;
+        glm::quat parentRotation;
+        glm::vec3 local, delta;
+    };
+    const glm::quat none(1, 0, 0, 0);
+    const Case cases[] = {
+        {"turned and scaled", {1, 2, 3}, Euler(0, 90, 0), {1.3f, -0.7f, 2.9f}, {0.37f, -1.1f, 0.8f}},
+        {"moved only", {0.1f, 1234.567f, -3.3f}, none, {1.3f, -0.7f, 2.9f}, {0.37f, -1.1f, 0.8f}},
+        {"moved only, zeros", {-0.0f, 0.0f, 7.0f}, none, {-0.0f, 0.0f, -0.0f}, {0.0f, -0.0f, -7.0f}},
+        {"moved only, far", {3e6f, -1e-7f, 0.0f}, none, {1e-3f, 5e5f, -0.0f}, {-2.5f, 1e-9f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        GameObject& root = e.CreateObject("Root");
+        root.transform().SetPosition(c.parentPosition);
+        root.transform().SetRotation(c.parentRotation);
+        if (c.parentRotation != none) root.transform().SetLocalScale({2, 2, 2});
+        GameObject& moved = e.CreateObject("Moved", &root);
+        GameObject& twin = e.CreateObject("Twin", &root);
+        moved.transform().SetLocalPosition(c.local);
+        twin.transform().SetLocalPosition(c.local);
+        const std::uint32_t before = moved.transform().version();
+        moved.transform().Translate(c.delta);
+        twin.transform().SetPosition(twin.transform().position() + c.delta);
+        EXPECT_EQ(moved.transform().version(), before + 1) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(moved.transform().localPosition()[i]),
+                      std::bit_cast<std::uint32_t>(twin.transform().localPosition()[i]))
+                << c.name << ", axis " << i;
+    }
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheLocalPose) {
@@ -252,4 +274,29 @@ TEST(Rotation, LerpClampsItsFactor) {
     ExpectVec(Lerp(a, b, -1.0f), a);
     ExpectVec(Lerp(a, b, 0.25f), {2.5f, -2.5f, 1});
     ExpectVec(Lerp(a, b, 2.0f), b);
+}
+
+TEST(Rotation, ARememberedTurnIsTheFreshTurnToTheBitAcrossChanges) {
+    // One remembered turn asked in turn: the same again, a new angle, a new axis, the sign
+    // of a zero angle, a longer axis, no axis, and back.
+    struct Ask {
+        float degrees;
+        glm::vec3 axis;
+    };
+    const Ask asks[] = {{5, {0, 1, 0}},    {5, {0, 1, 0}}, {7.5f, {0, 1, 0}}, {7.5f, {1, 0, 0}}, {0.0f, {0, 0, -1}},
+                        {-0.0f, {0, 0, -1}}, {30, {2, 2, 1}}, {30, {0, 0, 0}},  {30, {2, 2, 1}},  {5, {0, 1, 0}}};
+    RememberedTurn turn;
+    for (const Ask& a : asks) {
+        const glm::quat* q = turn.Of(a.degrees, a.axis);
+        const float length = glm::length(a.axis);
+        if (length <= 0.0f) {
+            EXPECT_EQ(q, nullptr);
+            continue;
+        }
+        ASSERT_NE(q, nullptr);
+        const glm::quat fresh = glm::angleAxis(glm::radians(a.degrees), a.axis / length);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>((*q)[i]), std::bit_cast<std::uint32_t>(fresh[i]))
+                << a.degrees << " degrees, part " << i;
+    }
 }

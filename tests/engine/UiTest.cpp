@@ -480,3 +480,50 @@ TEST_F(UiTest, LayoutFollowsTheWidgetsAnObjectHasAsTheyComeAndGo) {
     EXPECT_EQ(Canvas::On(inner), nullptr);
     EXPECT_FLOAT_EQ(onInner.canvasScale(), canvas.area().scale);
 }
+
+// The pointer test and the ray cast place each widget as its own screenRect() does: inside
+// its parent widget, inside the canvas when the parent holds no widget (even under a widget
+// further up), and inside the screen without a canvas (only the pointer test looks there).
+// Probed on a grid of points.
+TEST_F(UiTest, PointerTestAndRaycastPlaceNestedWidgetsAsTheirScreenRects) {
+    Image& panel = Widget<Image>("Panel");
+    panel.Place({0, 0}, {300, 400}, {400, 400});  // canvas units; 50..250 x 100..300 pixels
+    panel.raycastTarget = false;                   // only the widgets inside take pointers
+    Image& corner = Widget<Image>("Corner", &panel.gameObject());
+    corner.Place({1, 1}, {0, 0}, {100, 100});     // about the panel's bottom-right corner
+    GameObject& holder = e.CreateObject("Holder", &panel.gameObject());  // no widget
+    Image& loose = Widget<Image>("Loose", &holder);
+    loose.Place({1, 0}, {-100, 1000}, {100, 100});  // placed in the canvas, not the panel
+    // A canvas of its own under the panel: its widget is still placed in the panel, where
+    // the ray cast, starting at that canvas too, must place it the same.
+    GameObject& innerCanvas = e.CreateObject("InnerCanvas", &panel.gameObject());
+    innerCanvas.AddComponent<Canvas>();
+    Image& inner = innerCanvas.AddComponent<Image>();
+    inner.Place({0, 0}, {0, 0}, {100, 100});  // about the panel's top-left corner
+    GameObject& bare = e.CreateObject("NoCanvas");
+    Image& onScreen = bare.AddComponent<Image>();
+    onScreen.Place({0, 1}, {100, -100}, {100, 100});  // in screen pixels, scale 1
+
+    const ScreenRect cornerRect = corner.screenRect(), looseRect = loose.screenRect(), bareRect = onScreen.screenRect();
+    const ScreenRect innerRect = inner.screenRect();
+    ExpectRect(cornerRect, 225, 275, 50, 50);
+    ExpectRect(innerRect, 25, 75, 50, 50);
+    ExpectRect(looseRect, 465, 475, 50, 50);
+    ExpectRect(bareRect, 50, 810, 100, 100);
+    int hits = 0;
+    for (float x = 5; x < 540; x += 10)
+        for (float y = 5; y < 960; y += 10) {
+            const glm::vec2 p(x, y);
+            const bool expected =
+                cornerRect.Contains(p) || looseRect.Contains(p) || bareRect.Contains(p) || innerRect.Contains(p);
+            hits += expected;
+            ASSERT_EQ(OverUiAfterTap(p), expected) << "at " << x << ", " << y;
+            // The top-most in drawing order: the loose image comes after the corner.
+            const UiElement* top = innerRect.Contains(p)   ? &inner
+                                   : looseRect.Contains(p) ? &loose
+                                   : cornerRect.Contains(p) ? &corner
+                                                            : nullptr;
+            ASSERT_EQ(EventSystem::Raycast(e, p), top) << "at " << x << ", " << y;
+        }
+    EXPECT_GT(hits, 0);
+}

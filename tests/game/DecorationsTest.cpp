@@ -15,9 +15,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -140,19 +143,22 @@ TEST_F(DecorationScripts, CoinBubbleRisesFiveSecondsHidesAndRisesAgainWhenShownA
 // propellers under the body.
 class AeroplaneTest : public DecorationScripts {
 protected:
-    void SetUp() override {
+    void SetUp() override { control = &Build(plane); }
+    EdgePlaneControl& Build(engine::GameObject*& body) {
         engine::GameObject& root = engine.CreateObject("EdgePlane");
-        plane = &engine.CreateObject("Plane", &root);
-        plane->transform().SetLocalPosition(vec3(0, 10, 100));
-        control = &root.AddComponent<EdgePlaneControl>();
-        control->plane = plane;
-        for (auto [field, name] : {std::pair{&EdgePlaneControl::WingFR, "WingFR"}, {&EdgePlaneControl::WingFL, "WingFL"},
-                                   {&EdgePlaneControl::WingBR, "WingBR"}, {&EdgePlaneControl::WingBL, "WingBL"},
-                                   {&EdgePlaneControl::tail, "tail"}, {&EdgePlaneControl::propOn, "propOn"},
-                                   {&EdgePlaneControl::propOff, "propOff"}, {&EdgePlaneControl::smoke, "smoke"}})
-            control->*field = &engine.CreateObject(name, plane);
-        control->smoke->SetActive(false);
+        body = &engine.CreateObject("Plane", &root);
+        body->transform().SetLocalPosition(vec3(0, 10, 100));
+        auto& c = root.AddComponent<EdgePlaneControl>();
+        c.plane = body;
+        for (auto [field, name] : kSurfaceNames) c.*field = &engine.CreateObject(name, body);
+        c.smoke->SetActive(false);
+        return c;
     }
+    static constexpr std::pair<engine::GameObject* EdgePlaneControl::*, const char*> kSurfaceNames[] = {
+        {&EdgePlaneControl::WingFR, "WingFR"}, {&EdgePlaneControl::WingFL, "WingFL"},
+        {&EdgePlaneControl::WingBR, "WingBR"}, {&EdgePlaneControl::WingBL, "WingBL"},
+        {&EdgePlaneControl::tail, "tail"},     {&EdgePlaneControl::propOn, "propOn"},
+        {&EdgePlaneControl::propOff, "propOff"}, {&EdgePlaneControl::smoke, "smoke"}};
     // A surface's own angle about x (0) or y (1), 0 to 360.
     static float Angle(engine::GameObject* o, int axis) { return engine::EulerAngles(o->transform().localRotation())[axis]; }
 
@@ -220,6 +226,45 @@ TEST_F(AeroplaneTest, EachKeyTurnsTheBodyAndSwingsItsSurfacesToTheirStops) {
         }
         engine.input().ReleaseKey(c.key);
     }
+}
+
+// A plane that has rested for a while (keys released, surfaces level) answers the keys
+// exactly as one just built: every surface the same to the bit, frame by frame, through
+// held keys, a released one swinging home, and rest again.
+TEST_F(AeroplaneTest, AfterRestingTheSurfacesAnswerTheKeysBitForBitAsAFreshPlane) {
+    Frames(20);
+    engine::GameObject* twinBody = nullptr;
+    EdgePlaneControl& twin = Build(twinBody);
+    Frames(1);  // the twin's Start
+    struct Step {
+        std::vector<engine::Key> held;
+        int frames;
+    };
+    const Step steps[] = {{{engine::Key::Up}, 5},   {{}, 30}, {{engine::Key::Left, engine::Key::A}, 3},
+                          {{engine::Key::Left}, 4}, {{}, 40}, {{engine::Key::D}, 25},
+                          {{}, 3}};
+    int frame = 0;
+    float widestSwing = 0.0f;
+    for (const Step& step : steps) {
+        for (engine::Key k : {engine::Key::Up, engine::Key::Left, engine::Key::A, engine::Key::D}) {
+            if (std::find(step.held.begin(), step.held.end(), k) != step.held.end()) engine.input().PressKey(k);
+            else engine.input().ReleaseKey(k);
+        }
+        for (int i = 0; i < step.frames; ++i, ++frame) {
+            // Both planes have the same surfaces before the frame: compare after it.
+            Frames(1);
+            widestSwing = std::max(widestSwing, CircleDiff(Angle(control->WingBR, 0), 0.0f));
+            for (auto [field, name] : std::span(kSurfaceNames).first(5)) {  // the control surfaces
+                const quat a = (control->*field)->transform().localRotation();
+                const quat b = (twin.*field)->transform().localRotation();
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(a[c]), std::bit_cast<std::uint32_t>(b[c]))
+                        << name << " at frame " << frame;
+            }
+        }
+    }
+    // The rested plane did answer: the Up key swung its back wings well away from level.
+    EXPECT_GT(widestSwing, 8.0f);
 }
 
 // The band test read off the quaternion may only say yes where the Euler angle says yes,
