@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -39,15 +38,6 @@ constexpr Surface kNone = nullptr;
 constexpr SurfaceTurn kNoTurn{kNone, kNone, kNone, 0, 0.0f};
 constexpr Surface FR = &EdgePlaneControl::WingFR, FL = &EdgePlaneControl::WingFL,
                   BR = &EdgePlaneControl::WingBR, BL = &EdgePlaneControl::WingBL, Tail = &EdgePlaneControl::tail;
-
-// Every surface a key row may turn.
-constexpr std::array<Surface, EdgePlaneControl::kSurfaces> kSurfaceFields{FR, FL, BR, BL, Tail};
-
-// Equal to the bit (a -0 is not a +0): what the surfaces' step gives depends on the bits.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 constexpr std::array<KeyRow, 6> kKeys{{
     {engine::Key::Up, 0, +1, {{{BR, BR, BL, 0, -1}, kNoTurn}}, {{{BR, BR, BL, 0, +1}, kNoTurn}}},
@@ -126,24 +116,7 @@ const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
     return *turns_[static_cast<size_t>(kind)].Of(degrees, kAxes[axis]);
 }
 
-EdgePlaneControl::SurfacePose EdgePlaneControl::SurfaceRotations() const {
-    SurfacePose pose;
-    for (size_t i = 0; i < kSurfaceFields.size(); ++i) {
-        const engine::GameObject* o = this->*kSurfaceFields[i];
-        pose[i] = o ? o->transform().localRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    }
-    return pose;
-}
-
 void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float degrees) {
-    const SurfacePose before = SurfaceRotations();
-    LastSurfaceStep& last = lastSurfaceStep_;
-    if (last.valid && last.heldKeys == heldKeys && SameBits(last.degrees, degrees) && SameBits(last.before, before)) {
-        for (size_t i = 0; i < kSurfaceFields.size(); ++i)
-            if (engine::GameObject* o = this->*kSurfaceFields[i]; o && !SameBits(before[i], last.after[i]))
-                o->transform().SetLocalRotation(last.after[i]);
-        return;
-    }
     for (size_t k = 0; k < kKeys.size(); ++k) {
         const KeyRow& row = kKeys[k];
         const bool held = (heldKeys >> k) & 1u;
@@ -160,7 +133,6 @@ void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float degrees) {
             if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, q);
         }
     }
-    last = LastSurfaceStep{true, heldKeys, degrees, before, SurfaceRotations()};
 }
 
 void EdgePlaneControl::Update() {

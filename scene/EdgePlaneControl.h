@@ -44,7 +44,6 @@ public:
 
     // Propeller; body per axis and direction; surface per axis and direction.
     enum TurnKind { kPropellerTurn, kBodyTurn, kSurfaceTurn = kBodyTurn + 6, kTurnKinds = kSurfaceTurn + 6 };
-    static constexpr size_t kSurfaces = 5;  // WingFR, WingFL, WingBR, WingBL, tail
 
 private:
     const glm::quat& TurnFor(int kind, int axis, float degrees);
@@ -52,17 +51,4 @@ private:
     void TurnSurfaces(unsigned heldKeys, float degrees);
     // The turn of one step about one own axis: the frame time hardly changes, so neither do the turns.
     std::array<engine::RememberedTurn, kTurnKinds> turns_{};
-
-    // The surfaces' step depends on nothing but their rotations, the keys and the step, and
-    // at rest (keys released, surfaces level) it takes level to level: the last step is
-    // remembered, bit for bit, and one with the same inputs only writes its outcome.
-    using SurfacePose = std::array<glm::quat, kSurfaces>;
-    SurfacePose SurfaceRotations() const;
-    struct LastSurfaceStep {
-        bool valid = false;
-        unsigned heldKeys = 0;
-        float degrees = 0.0f;
-        SurfacePose before{}, after{};
-    };
-    LastSurfaceStep lastSurfaceStep_{};
 };
