@@ -146,7 +146,6 @@ private:
         glm::ivec4 scissor{0};
         int screenHeight = 0;
         int screenWidth = 0;
-        glm::ivec4 canvasScissor{0};
         bool depthCleared = false;  // meshes in this canvas test depth among themselves only
         int depthSlice = -1;        // which slice of the depth range the models drawn now use
         int drawCallsAfterMesh = -1;
