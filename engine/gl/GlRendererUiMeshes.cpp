@@ -112,7 +112,7 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
-    ++drawCalls_;
+    Submitted();
     ui_.drawCallsAfterMesh = drawCalls_;
 
     glDepthRange(0.0, 1.0);
