@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -137,6 +138,7 @@ GlRenderer::GlRenderer(bool gles) {
     white_ = UploadTexture(white, false);
 
     text_ = std::make_unique<TextRenderer>();
+    if (IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) flushEvery = kSoftwareFlushEvery;
 
     quadVertices_.reserve(6 * 4096);
     batches_.reserve(256);
@@ -419,10 +421,23 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         glUniform2fv(mesh_.lighting, 1, glm::value_ptr(lighting));
         glBindVertexArray(d.vao);
         glDrawElements(GL_TRIANGLES, d.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
+        Submitted();
     }
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+void GlRenderer::Submitted() {
+    ++drawCalls_;
+    if (flushEvery > 0 && drawCalls_ % flushEvery == 0) glFlush();
+}
+
+bool GlRenderer::IsSoftwareRasterizer(const char* name) {
+    if (!name) return false;
+    const std::string_view n(name);
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (n.find(cpu) != std::string_view::npos) return true;
+    return false;
 }
 
 void GlRenderer::FrontFaceFor(const glm::mat4& mvp) {
@@ -496,7 +511,7 @@ void GlRenderer::FlushQuads(const glm::mat4& viewProjection) {
             glBindTexture(GL_TEXTURE_2D, b.texture);
         }
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++drawCalls_;
+        Submitted();
     }
     if (!blending) glEnable(GL_BLEND);
     glBindVertexArray(0);

@@ -47,6 +47,16 @@ public:
     // Brightness of the dark layer, drawn without the light.
     float darkLevel = 0.45f;
 
+    // Draws between flushes; 0 never flushes within a frame. A software GL's raster threads
+    // start on queued draws only at a flush, so handing them work every few draws lets them
+    // fill pixels while this thread sets up the rest of the frame. A GPU gets 0: a tiled
+    // phone GPU would split its render pass at each flush.
+    int flushEvery = 0;
+    static constexpr int kSoftwareFlushEvery = 8;
+    // Whether GL_RENDERER names a rasteriser that runs on the CPU (Mesa's llvmpipe or
+    // softpipe, SwiftShader).
+    static bool IsSoftwareRasterizer(const char* rendererName);
+
     // What the last frame cost, for benchmarks and checks.
     int drawCalls() const { return drawCalls_; }
     size_t gpuMeshCount() const { return meshes_.liveCount(); }
@@ -104,6 +114,8 @@ private:
     // How a mesh is lit: ambient and diffuse shares by its material and render layer.
     glm::vec2 LightingFor(const Material* material, int layer) const;
 
+    // Counts a draw call and hands the queued draws on when their turn has come.
+    void Submitted();
     static bool InMask(unsigned cullingMask, int layer) {
         return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u);
     }
@@ -146,7 +158,6 @@ private:
         glm::ivec4 scissor{0};
         int screenHeight = 0;
         int screenWidth = 0;
-        glm::ivec4 canvasScissor{0};
         bool depthCleared = false;  // meshes in this canvas test depth among themselves only
         int depthSlice = -1;        // which slice of the depth range the models drawn now use
         int drawCallsAfterMesh = -1;

@@ -34,7 +34,6 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     ui_.scissor = glm::ivec4(sx, sy, sw, sh);
     ui_.screenHeight = H;
     ui_.screenWidth = W;
-    ui_.canvasScissor = ui_.scissor;
     ui_.depthCleared = false;
     ui_.depthSlice = -1;
     ui_.drawCallsAfterMesh = -1;

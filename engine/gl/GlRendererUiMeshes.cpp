@@ -69,11 +69,13 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
 
     if (ui_.drawCallsAfterMesh != drawCalls_) ++ui_.depthSlice;  // widgets came in between
     if (!ui_.depthCleared || ui_.depthSlice >= kDepthSlices) {
-        // The world's depth (or the used-up slices) means nothing here: clear the canvas's depth.
-        glScissor(ui_.canvasScissor.x, ui_.canvasScissor.y, ui_.canvasScissor.z, ui_.canvasScissor.w);
+        // The world's depth (or the used-up slices) means nothing here. The whole screen's
+        // depth is cleared: every camera has drawn and canvases before this one are done,
+        // and a software GL clears a whole buffer at once but draws a quad for a scissored clear.
+        glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glScissor(ui_.scissor.x, ui_.scissor.y, ui_.scissor.z, ui_.scissor.w);
+        glEnable(GL_SCISSOR_TEST);
         ui_.depthCleared = true;
         ui_.depthSlice = 0;
     }
@@ -110,7 +112,7 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
-    ++drawCalls_;
+    Submitted();
     ui_.drawCallsAfterMesh = drawCalls_;
 
     glDepthRange(0.0, 1.0);
