@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,18 +18,22 @@ void GameObject::SetActive(bool active) {
     active_ = active;
     if (asset_) return;
     ++engine_->activationEpoch_;
+    if (collidersBelow_ > 0) engine_->physics().NoteShownOrHidden(*this);
     if (active) engine_->QueueStarts(*this);
 }
 
 void GameObject::SetParent(GameObject* parent) {
     if (parent_ == parent) return;
+    if (parent_) parent_->AddCollidersBelow(-collidersBelow_);
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    if (parent_) parent_->AddCollidersBelow(collidersBelow_);
     transform_.parent_ = parent ? &parent->transform_ : nullptr;
     if (parent_) parent_->children_.push_back(this);
     ++transform_.version_;
     ++engine_->activationEpoch_;
     ++engine_->parentEpoch_;
+    if (collidersBelow_ > 0) engine_->physics().NoteShownOrHidden(*this);
     // Moved out from under a hidden parent: what never started may start now.
     if (!asset_ && activeInHierarchy()) engine_->QueueStarts(*this);
 }
@@ -46,6 +51,10 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     const auto to = siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
     if (from < to) std::rotate(from, from + 1, to + 1);
     else if (to < from) std::rotate(to, from, from + 1);
+}
+
+void GameObject::AddCollidersBelow(int n) {
+    for (GameObject* o = this; o; o = o->parent_) o->collidersBelow_ += n;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -99,6 +99,12 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Engine& engine() const { return *engine_; }
 
+    // Colliders in the simulation on this object and under it, kept by the physics world: a
+    // show, hide or re-parent of an object without any concerns no body, and is not told.
+    int collidersBelow() const { return collidersBelow_; }
+    // Counts `n` more (or fewer) on this object and every object above it.
+    void AddCollidersBelow(int n);
+
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
@@ -112,6 +118,7 @@ private:
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     UiParts uiParts_;
+    int collidersBelow_ = 0;
 };
 
 }  // namespace engine

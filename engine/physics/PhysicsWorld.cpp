@@ -240,7 +240,10 @@ struct PhysicsWorld::Impl {
     Reachers reachers;  // the dynamic bodies' spheres this step
     float widestRadius = 0.0f;  // no kinematic body's sphere was ever wider
     std::vector<Rigidbody*> pushed;  // bodies given a force or impulse since the last step
-    std::uint64_t seenEpoch = ~0ull;
+    // Every entry is looked at in the next step (new entries, a collider disabled); otherwise
+    // the bodies in the world and the entries under objects shown or hidden since the last one.
+    bool walkAll = true;
+    std::vector<int> shownOrHidden;  // slots, in no order, maybe twice
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
     StepTiming timing;
@@ -267,6 +270,7 @@ struct PhysicsWorld::Impl {
         liveDynamic.reserve(512);
         liveKinematic.reserve(512);
         parked.reserve(512);
+        shownOrHidden.reserve(64);
         reachers.Reserve(64);
         pushed.reserve(64);
         previous.reserve(512);
@@ -399,7 +403,7 @@ struct PhysicsWorld::Impl {
             const Parked& p = parked[k];
             if (!p.collider->enabled) {
                 Unpark(entries[static_cast<size_t>(p.slot)]);
-                seenEpoch = ~0ull;  // see SyncEntry
+                walkAll = true;  // see SyncEntry
                 continue;
             }
             if (!reachers.Within(p.transform->position(), kReachEnter + p.radius)) continue;
@@ -445,27 +449,60 @@ struct PhysicsWorld::Impl {
     }
 
     void Sync() {
-        // Only a show, hide or re-parent can bring a body into the world; without one, the
-        // bodies already in it are all there is to look at.
-        const std::uint64_t epoch = engine.activationEpoch();
-        if (epoch == seenEpoch) {
-            // Nothing was shown or hidden since the last look: the bodies in the world are
-            // still shown, and parked ones are looked at by UpdateReach.
+        // Only a show, hide or re-parent can bring a body into the world or take it out; without
+        // one, the bodies already in it are all there is to look at.
+        if (!walkAll && !shownOrHidden.empty() && !LiveOrderFree()) walkAll = true;
+        if (walkAll) {
+            walkAll = false;
+            shownOrHidden.clear();
+            for (size_t i = 0; i < entries.size(); ++i) SyncEntry(i);
+        } else {
+            // In the order of the entries, as a walk over all of them would take them: bodies
+            // enter and leave Bullet's world in that order.
+            std::sort(shownOrHidden.begin(), shownOrHidden.end());
+            const auto end = std::unique(shownOrHidden.begin(), shownOrHidden.end());
+            for (auto it = shownOrHidden.begin(); it != end; ++it) SyncEntry(static_cast<size_t>(*it));
+            shownOrHidden.clear();
+            // The bodies in the world are still shown, and parked ones are looked at by UpdateReach.
             // Backwards: an entry leaving the world is erased from `live` behind the cursor.
             for (size_t k = live.size(); k-- > 0;) SyncLive(live[k]);
-        } else {
-            seenEpoch = epoch;
-            for (size_t i = 0; i < entries.size(); ++i) SyncEntry(i);
         }
         ApplyPushes();
         UpdateReach();
+    }
+
+    // Whether the bodies in the world can be brought up to date after those shown or hidden
+    // rather than among them: true unless one leaves the world (its collider was disabled) or a
+    // static one was moved (its bounds change in Bullet's broadphase, as entering bodies do).
+    bool LiveOrderFree() const {
+        for (int slot : live) {
+            const Entry& e = entries[static_cast<size_t>(slot)];
+            if (!e.collider->enabled) return false;
+            if (!e.body && e.object->transform().version() != e.syncedVersion) return false;
+        }
+        return true;
+    }
+
+    // The entries on `o` and under it.
+    void NoteShownOrHidden(const GameObject& o) {
+        if (walkAll || o.collidersBelow() == 0) return;
+        for (const auto& c : o.components()) {
+            const auto* collider = dynamic_cast<const BoxCollider*>(c.get());
+            if (!collider || collider->slot_ < 0) continue;
+            if (shownOrHidden.size() == shownOrHidden.capacity()) {
+                walkAll = true;  // more than a step ever sees: no need to grow the list
+                return;
+            }
+            shownOrHidden.push_back(collider->slot_);
+        }
+        for (const GameObject* child : o.children()) NoteShownOrHidden(*child);
     }
 
     void SyncLive(int slot) {
         Entry& e = entries[static_cast<size_t>(slot)];
         if (!e.collider->enabled) {
             RemoveFromWorld(e, slot);
-            seenEpoch = ~0ull;  // see SyncEntry
+            walkAll = true;  // see SyncEntry
             return;
         }
         if (e.object->transform().version() == e.syncedVersion) return;
@@ -517,7 +554,7 @@ struct PhysicsWorld::Impl {
                 if (e.inWorld) RemoveFromWorld(e, static_cast<int>(i));
                 if (e.parked) Unpark(e);
                 // Nothing announces a collider being enabled again: keep looking at every entry.
-                if (!e.collider->enabled) seenEpoch = ~0ull;
+                if (!e.collider->enabled) walkAll = true;
                 return;
             }
             const bool versionChanged = e.object->transform().version() != e.syncedVersion;
@@ -646,6 +683,8 @@ void PhysicsWorld::SetStepTimingOn(bool on) { impl_->timingOn = on; }
 
 size_t PhysicsWorld::bodiesInWorld() const { return impl_->live.size(); }
 
+void PhysicsWorld::NoteShownOrHidden(GameObject& object) { impl_->NoteShownOrHidden(object); }
+
 void PhysicsWorld::AddCollider(BoxCollider& c) {
     int slot;
     if (!impl_->freeSlots.empty()) {
@@ -660,6 +699,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     e = Impl::Entry{};
     e.collider = &c;
     e.object = &c.gameObject();
+    e.object->AddCollidersBelow(1);
     e.body = e.object->GetComponent<Rigidbody>();
     if (e.body) e.body->slot_ = slot;
     impl_->BuildShape(e);
@@ -669,7 +709,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     e.bt = std::make_unique<btRigidBody>(info);
     e.bt->setUserIndex(slot);
     c.slot_ = slot;
-    impl_->seenEpoch = ~0ull;  // a new entry: the next step looks at every entry
+    impl_->walkAll = true;  // a new entry: the next step looks at every entry
 }
 
 void PhysicsWorld::RemoveCollider(BoxCollider& c) {
@@ -678,6 +718,7 @@ void PhysicsWorld::RemoveCollider(BoxCollider& c) {
     if (e.inWorld) impl_->RemoveFromWorld(e, c.slot_);
     if (e.parked) impl_->Unpark(e);
     if (e.body) e.body->slot_ = -1;
+    e.object->AddCollidersBelow(-1);
     e = Impl::Entry{};
     impl_->freeSlots.push_back(c.slot_);
     c.slot_ = -1;

@@ -42,6 +42,9 @@ public:
     // parked out of every dynamic body's reach (they can touch nothing until one comes near).
     size_t bodiesInWorld() const;
 
+    // The object was shown, hidden or moved to another parent and has colliders on or under it.
+    void NoteShownOrHidden(GameObject& object);
+
     // Component side.
     void AddCollider(BoxCollider& c);
     void RemoveCollider(BoxCollider& c);

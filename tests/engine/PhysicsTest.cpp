@@ -171,6 +171,68 @@ TEST_F(PhysicsTest, HiddenObjectLeavesTheSimulationAndTouchingAgainIsANewEnter) 
     EXPECT_EQ(Enters(box, ground), 3);
 }
 
+TEST_F(PhysicsTest, HidingShowingOrReparentingAnAncestorTakesTheCollidersUnderItOutAndIn) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+    GameObject& holder = e.CreateObject("Holder");
+    GameObject& mid = e.CreateObject("Mid");
+    mid.SetParent(&holder);
+    GameObject& box = Box("Box", Body::Dynamic, {0, 1.5f, 0});
+    box.SetParent(&mid);
+    // Shown in the same step as the holder is hidden: the two must not be confused.
+    GameObject& other = Box("Other", Body::Dynamic, {5, 1.5f, 0});
+    other.SetActive(false);
+    Frames(60);
+    ASSERT_EQ(Enters(box, ground), 1);
+    EXPECT_EQ(holder.collidersBelow(), 1);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u);
+
+    holder.SetActive(false);
+    other.SetActive(true);
+    e.Step();
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u) << "ground and Other";
+    Frames(60);
+    EXPECT_EQ(Enters(other, ground), 1);
+
+    holder.SetActive(true);
+    Frames(10);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 3u);
+    EXPECT_EQ(Enters(box, ground), 2) << "back in the world, touching again is a new enter";
+
+    GameObject& hiddenParent = e.CreateObject("Hidden");
+    hiddenParent.SetActive(false);
+    mid.SetParent(&hiddenParent);
+    e.Step();
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u) << "moved under a hidden object";
+    EXPECT_EQ(holder.collidersBelow(), 0);
+    EXPECT_EQ(hiddenParent.collidersBelow(), 1);
+
+    mid.SetParent(nullptr);
+    Frames(10);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 3u) << "a shown root again";
+    EXPECT_EQ(Enters(box, ground), 3);
+
+    e.Destroy(box);
+    e.Step();
+    EXPECT_EQ(mid.collidersBelow(), 0);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u);
+}
+
+TEST_F(PhysicsTest, ShowingMoreCollidersInOneStepThanAreUsuallySeenStillTakesThemAllIn) {
+    Frames(2);
+    GameObject& holder = e.CreateObject("Holder");
+    holder.SetActive(false);
+    constexpr int kBoxes = 100;
+    for (int i = 0; i < kBoxes; ++i) Box("Wall", Body::Static, {2.0f * i, 0, 0}).SetParent(&holder);
+    Frames(2);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 0u);
+    holder.SetActive(true);
+    e.Step();
+    EXPECT_EQ(e.physics().bodiesInWorld(), size_t{kBoxes});
+    holder.SetActive(false);
+    e.Step();
+    EXPECT_EQ(e.physics().bodiesInWorld(), 0u);
+}
+
 TEST_F(PhysicsTest, BoxesCreatedDuringPlayJoinTheSimulation) {
     Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
     Frames(10);
