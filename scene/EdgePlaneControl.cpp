@@ -53,8 +53,7 @@ constexpr std::array<KeyRow, 6> kKeys{{
 // Inlined: several run every frame, and a call costs about as much as the product.
 [[gnu::always_inline]] inline void TurnOwn(engine::GameObject* o, const glm::quat& turn) {
     if (!o) return;
-    engine::Transform& t = o->transform();
-    t.SetLocalRotation(t.localRotation() * turn);
+    o->transform().Turn(turn);
 }
 
 // The cache entry of a body or surface turn: one per axis and direction.
@@ -116,21 +115,32 @@ const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
     return *turns_[static_cast<size_t>(kind)].Of(degrees, kAxes[axis]);
 }
 
+namespace {
+// The angle read the long way, for the rare surface the quick test cannot place; kept out
+// of line so that the frame's loop keeps its values in registers.
+[[gnu::noinline, gnu::cold]] bool InBandByAngle(const glm::quat& q, int axis, float sign, bool held) {
+    return EdgePlaneControl::InBand(engine::EulerAngle(q, axis), sign, held);
+}
+}  // namespace
+
 void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float degrees) {
+    // The four surface turns (x and y, each way), worked out on their first use this frame.
+    std::array<const glm::quat*, 4> surfaceTurns{};
     for (size_t k = 0; k < kKeys.size(); ++k) {
         const KeyRow& row = kKeys[k];
         const bool held = (heldKeys >> k) & 1u;
         for (const SurfaceTurn& turn : held ? row.held : row.released) {
-            if (!turn.tested) continue;
+            if (!turn.tested) break;  // a row's unused turn comes last
             engine::GameObject* tested = this->*turn.tested;
             if (!tested) continue;
             const glm::quat& local = tested->transform().localRotation();
-            if (!SurelyIn(local, turn.axis, turn.sign, held) &&
-                !InBand(engine::EulerAngle(local, turn.axis), turn.sign, held))
+            if (!SurelyIn(local, turn.axis, turn.sign, held) && !InBandByAngle(local, turn.axis, turn.sign, held))
                 continue;
-            const glm::quat& q = TurnFor(BodyKind(kSurfaceTurn, turn.axis, turn.sign), turn.axis, turn.sign * degrees);
-            TurnOwn(this->*turn.moved, q);
-            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, q);
+            const int kind = BodyKind(0, turn.axis, turn.sign);
+            const glm::quat*& q = surfaceTurns[static_cast<size_t>(kind)];
+            if (!q) q = &TurnFor(kSurfaceTurn + kind, turn.axis, turn.sign * degrees);
+            TurnOwn(this->*turn.moved, *q);
+            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, *q);
         }
     }
 }
