@@ -124,8 +124,8 @@ bool EdgePlaneControl::SurelyInBand(const glm::quat& q, int axis, float sign, bo
 }
 
 const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
-    // The axes are of unit length: there is always a turn.
-    return *turns_[static_cast<size_t>(kind)].Of(degrees, kAxes[axis]);
+    // Each kind keeps its own axis, of unit length.
+    return turns_[static_cast<size_t>(kind)].OfUnit(degrees, kAxes[axis]);
 }
 
 namespace {

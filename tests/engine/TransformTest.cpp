@@ -335,4 +335,13 @@ TEST(Rotation, ARememberedTurnIsTheFreshTurnToTheBitAcrossChanges) {
             EXPECT_EQ(std::bit_cast<std::uint32_t>((*q)[i]), std::bit_cast<std::uint32_t>(fresh[i]))
                 << a.degrees << " degrees, part " << i;
     }
+    // About one unit axis the angle alone is compared, and the turn is Of()'s to the bit.
+    RememberedTurn unit;
+    for (const float degrees : {5.0f, 5.0f, -5.0f, 0.0f, -0.0f, 359.0f, 5.0f}) {
+        const glm::quat& q = unit.OfUnit(degrees, {0, 0, 1});
+        const glm::quat fresh = *RememberedTurn().Of(degrees, {0, 0, 1});
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(q[i]), std::bit_cast<std::uint32_t>(fresh[i]))
+                << degrees << " degrees about z, part " << i;
+    }
 }
