@@ -23,6 +23,7 @@ struct SurfaceTurn {
     Surface alsoMoved;
     int axis;
     float sign;
+    int band = 0;  // index into kBands below, filled in by WithBands
 };
 
 // One key: the body's turn while it is held, and what its surfaces do held and released.
@@ -39,7 +40,18 @@ constexpr SurfaceTurn kNoTurn{kNone, kNone, kNone, 0, 0.0f};
 constexpr Surface FR = &EdgePlaneControl::WingFR, FL = &EdgePlaneControl::WingFL,
                   BR = &EdgePlaneControl::WingBR, BL = &EdgePlaneControl::WingBL, Tail = &EdgePlaneControl::tail;
 
-constexpr std::array<KeyRow, 6> kKeys{{
+// held/released by falling/rising sign, as kBands below lists them.
+constexpr int BandIndex(bool held, float sign) { return (held ? 0 : 2) + (sign < 0 ? 0 : 1); }
+
+constexpr std::array<KeyRow, 6> WithBands(std::array<KeyRow, 6> rows) {
+    for (KeyRow& row : rows) {
+        for (SurfaceTurn& turn : row.held) turn.band = BandIndex(true, turn.sign);
+        for (SurfaceTurn& turn : row.released) turn.band = BandIndex(false, turn.sign);
+    }
+    return rows;
+}
+
+constexpr std::array<KeyRow, 6> kKeys = WithBands({{
     {engine::Key::Up, 0, +1, {{{BR, BR, BL, 0, -1}, kNoTurn}}, {{{BR, BR, BL, 0, +1}, kNoTurn}}},
     {engine::Key::Down, 0, -1, {{{BR, BR, BL, 0, +1}, kNoTurn}}, {{{BR, BR, BL, 0, -1}, kNoTurn}}},
     {engine::Key::Left, 2, +1, {{{FR, FR, kNone, 0, -1}, {FL, FL, kNone, 0, +1}}},
@@ -48,13 +60,12 @@ constexpr std::array<KeyRow, 6> kKeys{{
      {{{FR, FR, kNone, 0, -1}, {FL, FL, kNone, 0, +1}}}},
     {engine::Key::A, 1, -1, {{{Tail, Tail, kNone, 1, +1}, kNoTurn}}, {{{Tail, Tail, kNone, 1, -1}, kNoTurn}}},
     {engine::Key::D, 1, +1, {{{Tail, Tail, kNone, 1, -1}, kNoTurn}}, {{{Tail, Tail, kNone, 1, +1}, kNoTurn}}},
-}};
+}});
 
 // Inlined: several run every frame, and a call costs about as much as the product.
 [[gnu::always_inline]] inline void TurnOwn(engine::GameObject* o, const glm::quat& turn) {
     if (!o) return;
-    engine::Transform& t = o->transform();
-    t.SetLocalRotation(t.localRotation() * turn);
+    o->transform().Turn(turn);
 }
 
 // The cache entry of a body or surface turn: one per axis and direction.
@@ -90,11 +101,12 @@ const std::array<Band, 4> kBands{TanLimits(-35.0f, 40.0f), TanLimits(-38.0f, 35.
 }  // namespace
 
 namespace {
-// SurelyInBand with its band chosen; inlined into the frame's loop.
-[[gnu::always_inline]] inline bool SurelyIn(const glm::quat& q, int axis, float sign, bool held) {
+// SurelyInBand for the band kBands[band]; inlined into the frame's loop.
+[[gnu::always_inline]] inline bool SurelyIn(const glm::quat& q, int axis, int band) {
     // glm keeps x, y, z, w in this order: q[axis] is the part about that axis.
     const float a = q[axis], other1 = q[axis == 0 ? 1 : 0], other2 = q[axis == 2 ? 1 : 2];
-    if (other1 != 0.0f || other2 != 0.0f) return false;
+    // Both other parts zero (either sign) in one test: a sum of sizes is zero only then.
+    if (!(std::fabs(other1) + std::fabs(other2) == 0.0f)) return false;
     // Near unit length only: the reading assumes it, and off it the margin may not hold.
     const float norm2 = q.w * q.w + a * a;
     if (!(norm2 > 0.999f && norm2 < 1.001f)) return false;
@@ -102,35 +114,46 @@ namespace {
     const float w = q.w >= 0.0f ? q.w : -q.w;
     const float t = q.w >= 0.0f ? a : -a;
     if (!(w > 0.5f)) return false;
-    const Band& b = kBands[static_cast<size_t>((held ? 0 : 2) + (sign < 0 ? 0 : 1))];
+    const Band& b = kBands[static_cast<size_t>(band)];
     return t >= w * b.low && t <= w * b.high;
 }
 }  // namespace
 
 bool EdgePlaneControl::SurelyInBand(const glm::quat& q, int axis, float sign, bool held) {
-    return SurelyIn(q, axis, sign, held);
+    return SurelyIn(q, axis, BandIndex(held, sign));
 }
 
 const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
-    // The axes are of unit length: there is always a turn.
-    return *turns_[static_cast<size_t>(kind)].Of(degrees, kAxes[axis]);
+    // Each kind keeps its own axis, of unit length.
+    return turns_[static_cast<size_t>(kind)].OfUnit(degrees, kAxes[axis]);
 }
 
+namespace {
+// The angle read the long way, for the rare surface the quick test cannot place; kept out
+// of line so that the frame's loop keeps its values in registers.
+[[gnu::noinline, gnu::cold]] bool InBandByAngle(const glm::quat& q, int axis, float sign, bool held) {
+    return EdgePlaneControl::InBand(engine::EulerAngle(q, axis), sign, held);
+}
+}  // namespace
+
 void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float degrees) {
+    // The four surface turns (x and y, each way), worked out on their first use this frame.
+    std::array<const glm::quat*, 4> surfaceTurns{};
     for (size_t k = 0; k < kKeys.size(); ++k) {
         const KeyRow& row = kKeys[k];
         const bool held = (heldKeys >> k) & 1u;
         for (const SurfaceTurn& turn : held ? row.held : row.released) {
-            if (!turn.tested) continue;
+            if (!turn.tested) break;  // a row's unused turn comes last
             engine::GameObject* tested = this->*turn.tested;
             if (!tested) continue;
             const glm::quat& local = tested->transform().localRotation();
-            if (!SurelyIn(local, turn.axis, turn.sign, held) &&
-                !InBand(engine::EulerAngle(local, turn.axis), turn.sign, held))
+            if (!SurelyIn(local, turn.axis, turn.band) && !InBandByAngle(local, turn.axis, turn.sign, held))
                 continue;
-            const glm::quat& q = TurnFor(BodyKind(kSurfaceTurn, turn.axis, turn.sign), turn.axis, turn.sign * degrees);
-            TurnOwn(this->*turn.moved, q);
-            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, q);
+            const int kind = BodyKind(0, turn.axis, turn.sign);
+            const glm::quat*& q = surfaceTurns[static_cast<size_t>(kind)];
+            if (!q) q = &TurnFor(kSurfaceTurn + kind, turn.axis, turn.sign * degrees);
+            TurnOwn(this->*turn.moved, *q);
+            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, *q);
         }
     }
 }

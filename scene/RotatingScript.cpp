@@ -9,6 +9,5 @@ void RotatingScript::Start() { _currentRotation = engine::EulerAngles(transform(
 void RotatingScript::Update() {
     const glm::quat* turn = turn_.Of(SpeedRotation, glm::vec3(xRotation, yRotation, zRotation));
     if (!turn) return;  // no axis, nothing to turn about
-    engine::Transform& t = transform();
-    t.SetLocalRotation(t.localRotation() * *turn);
+    transform().Turn(*turn);
 }

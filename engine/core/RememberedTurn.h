@@ -27,6 +27,19 @@ public:
         return turns_ ? &rotation_ : nullptr;
     }
 
+    // The same for a unit axis that the caller never changes (one of an object's own axes):
+    // only the angle is compared. angleAxis of a unit axis is the turn Of() works out for it.
+    const glm::quat& OfUnit(float degrees, const glm::vec3& unitAxis) {
+        if (!known_ || !Same(degrees, degrees_)) {
+            known_ = true;
+            turns_ = true;
+            degrees_ = degrees;
+            axis_ = unitAxis;
+            rotation_ = glm::angleAxis(glm::radians(degrees), unitAxis);
+        }
+        return rotation_;
+    }
+
 private:
     static bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 

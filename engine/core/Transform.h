@@ -3,7 +3,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -61,6 +63,13 @@ public:
         localRotation_ = r;
         ++version_;
     }
+    // SetLocalRotation(localRotation() * ownTurn): a turn about the object's own axes, bit
+    // for bit glm's product, four lanes at a time (scalar, the product costs twice as much,
+    // and some objects turn several times a frame).
+    void Turn(const glm::quat& ownTurn) {
+        localRotation_ = TurnedBy(localRotation_, ownTurn);
+        ++version_;
+    }
     void SetLocalScale(const glm::vec3& s) {
         localScale_ = s;
         ++version_;
@@ -72,6 +81,7 @@ public:
     std::uint32_t version() const { return version_; }
 
 private:
+    static glm::quat TurnedBy(const glm::quat& p, const glm::quat& q);
     friend class GameObject;
     friend class Engine;
     glm::vec3 ParentedPosition() const;
@@ -86,5 +96,27 @@ private:
     glm::vec3 localScale_{1.0f};
     std::uint32_t version_ = 0;
 };
+
+// glm's p * q keeps x, y, z, w in this order and works each part out as
+//   x: (pw qx + px qw) + py qz - pz qy      y: (pw qy + py qw) + pz qx - px qz
+//   z: (pw qz + pz qw) + px qy - py qx      w: (pw qw - px qx) - py qy - pz qz
+// The lanes below add the same products in the same order; a - b is a + (-b) exactly, and so
+// is a product times -1, so that every lane rounds as the scalar part does.
+inline glm::quat Transform::TurnedBy(const glm::quat& p, const glm::quat& q) {
+    using Lanes = float __attribute__((vector_size(16)));
+    static_assert(sizeof(glm::quat) == sizeof(Lanes) && offsetof(glm::quat, w) == 3 * sizeof(float));
+    Lanes a, b;
+    std::memcpy(&a, &p, sizeof a);
+    std::memcpy(&b, &q, sizeof b);
+    const Lanes wNegated = {1.0f, 1.0f, 1.0f, -1.0f};
+    const Lanes first = __builtin_shufflevector(a, a, 3, 3, 3, 3) * b;
+    const Lanes second = __builtin_shufflevector(a, a, 0, 1, 2, 0) * __builtin_shufflevector(b, b, 3, 3, 3, 0) * wNegated;
+    const Lanes third = __builtin_shufflevector(a, a, 1, 2, 0, 1) * __builtin_shufflevector(b, b, 2, 0, 1, 1) * wNegated;
+    const Lanes fourth = __builtin_shufflevector(a, a, 2, 0, 1, 2) * __builtin_shufflevector(b, b, 1, 2, 0, 2);
+    const Lanes r = ((first + second) + third) - fourth;
+    glm::quat out;
+    std::memcpy(&out, &r, sizeof out);
+    return out;
+}
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using enginetest::ExpectVec;
@@ -145,8 +147,42 @@ TEST_F(TransformTest, EveryWriteBumpsTheVersion) {
     t.SetRotation(Euler(0, 5, 0));
     EXPECT_NE(t.version(), v);
     v = t.version();
+    t.Turn(Euler(0, 5, 0));
+    EXPECT_NE(t.version(), v);
+    v = t.version();
     child.SetParent(nullptr);
     EXPECT_NE(t.version(), v);
+}
+
+// Turn is the product localRotation() * turn to the bit, for zeros of either sign, turns
+// about one axis (whose other parts are zeros), values that round, and leaves its position,
+// scale and parent alone.
+TEST_F(TransformTest, TurnIsTheQuaternionProductToTheBit) {
+    const float parts[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.7071068f, -0.3f, 1e-30f, -2e-38f, 3.0f};
+    std::vector<glm::quat> qs;
+    for (int i = 0; i < 60; ++i) {
+        const auto at = [&](int k) { return parts[static_cast<size_t>((i * 7 + k * (i / 10 + 3)) % 10)]; };
+        qs.emplace_back(at(0), at(1), at(2), at(3));
+    }
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> any(-1.0f, 1.0f);
+    for (int i = 0; i < 200; ++i) qs.emplace_back(any(rng), any(rng), any(rng), any(rng));
+    for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
+        for (const float degrees : {2.0f, -2.0f, 0.0f, 179.0f, -90.0f}) qs.push_back(glm::angleAxis(glm::radians(degrees), axis));
+    const glm::vec3 position = child.transform().localPosition(), scale = child.transform().localScale();
+    for (const glm::quat& start : qs)
+        for (size_t k = 0; k < qs.size(); k += 7) {
+            child.transform().SetLocalRotation(start);
+            child.transform().Turn(qs[k]);
+            const glm::quat want = start * qs[k], got = child.transform().localRotation();
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(got[c]), std::bit_cast<std::uint32_t>(want[c]))
+                    << "part " << c << " of (" << start.w << " " << start.x << " " << start.y << " " << start.z << ") * ("
+                    << qs[k].w << " " << qs[k].x << " " << qs[k].y << " " << qs[k].z << ")";
+        }
+    EXPECT_EQ(child.transform().localPosition(), position);
+    EXPECT_EQ(child.transform().localScale(), scale);
+    EXPECT_EQ(child.transform().parent(), &parent.transform());
 }
 
 // --- rotation helpers --------------------------------------------------------------------------
@@ -298,5 +334,14 @@ TEST(Rotation, ARememberedTurnIsTheFreshTurnToTheBitAcrossChanges) {
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(std::bit_cast<std::uint32_t>((*q)[i]), std::bit_cast<std::uint32_t>(fresh[i]))
                 << a.degrees << " degrees, part " << i;
+    }
+    // About one unit axis the angle alone is compared, and the turn is Of()'s to the bit.
+    RememberedTurn unit;
+    for (const float degrees : {5.0f, 5.0f, -5.0f, 0.0f, -0.0f, 359.0f, 5.0f}) {
+        const glm::quat& q = unit.OfUnit(degrees, {0, 0, 1});
+        const glm::quat fresh = *RememberedTurn().Of(degrees, {0, 0, 1});
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(q[i]), std::bit_cast<std::uint32_t>(fresh[i]))
+                << degrees << " degrees about z, part " << i;
     }
 }
