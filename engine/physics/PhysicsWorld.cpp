@@ -233,7 +233,7 @@ struct PhysicsWorld::Impl {
     struct Parked {
         const Transform* transform;
         const BoxCollider* collider;
-        float radius;
+        float reach;  // kReachEnter + its sphere's radius
         int slot;
     };
     std::vector<Parked> parked;
@@ -378,7 +378,7 @@ struct PhysicsWorld::Impl {
     void Park(Entry& e) {
         e.parked = true;
         widestRadius = std::max(widestRadius, e.radius);
-        parked.push_back(Parked{&e.object->transform(), e.collider, e.radius, static_cast<int>(&e - entries.data())});
+        parked.push_back(Parked{&e.object->transform(), e.collider, kReachEnter + e.radius, static_cast<int>(&e - entries.data())});
     }
 
     void Unpark(Entry& e) {
@@ -390,7 +390,9 @@ struct PhysicsWorld::Impl {
     static bool IsParkable(const Entry& e) { return e.body && e.body->isKinematic(); }
 
     // Kinematic bodies come into Bullet's world when a dynamic body gets near and park again
-    // when all are far. Runs once the poses of this step are known.
+    // when all are far. Runs once the poses of this step are known. No reach asked for is
+    // beyond the widest: widestRadius holds every radius a parked or kinematic body in the
+    // world was given (Park, AddToWorld), and the enter gap is below the leave gap.
     void UpdateReach() {
         reachers.Clear(kReachLeave + widestRadius);
         for (int slot : liveDynamic) {
@@ -406,7 +408,7 @@ struct PhysicsWorld::Impl {
                 walkAll = true;  // see SyncEntry
                 continue;
             }
-            if (!reachers.Within(p.transform->position(), kReachEnter + p.radius)) continue;
+            if (!reachers.WithinWidest(p.transform->position(), p.reach)) continue;
             Entry& e = entries[static_cast<size_t>(p.slot)];
             Unpark(e);
             Enter(e);
@@ -415,7 +417,7 @@ struct PhysicsWorld::Impl {
         for (size_t k = liveKinematic.size(); k-- > 0;) {
             const int slot = liveKinematic[k];
             Entry& e = entries[static_cast<size_t>(slot)];
-            if (reachers.Within(e.object->transform().position(), kReachLeave + e.radius)) continue;
+            if (reachers.WithinWidest(e.object->transform().position(), kReachLeave + e.radius)) continue;
             RemoveFromWorld(e, slot);
             Park(e);
         }

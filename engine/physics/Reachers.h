@@ -49,7 +49,18 @@ public:
     // for plus that sphere's radius. The gap between two spheres is below the gap asked for
     // exactly when the squared distance of their centres is below (own + radius)².
     bool Within(const glm::vec3& p, float own) const {
-        if (0.0f <= own && own <= widest_ && box_.Excludes(p)) return false;
+        if (0.0f <= own && own <= widest_) return WithinWidest(p, own);
+        return AnySphere(p, own);
+    }
+
+    // Within for a caller that never asks for more than the widest reach given to Clear and
+    // never for less than nothing (a gap plus a radius), which the box alone answers for.
+    bool WithinWidest(const glm::vec3& p, float own) const { return !box_.Excludes(p) && AnySphere(p, own); }
+
+private:
+    static constexpr float kInf = std::numeric_limits<float>::infinity();
+
+    bool AnySphere(const glm::vec3& p, float own) const {
         for (const glm::vec4& s : spheres_) {
             const float reach = own + s.w;
             const glm::vec3 d = p - glm::vec3(s);
@@ -57,9 +68,6 @@ public:
         }
         return false;
     }
-
-private:
-    static constexpr float kInf = std::numeric_limits<float>::infinity();
 
     // The centres' box grown by the widest reach: a point outside it on one axis is, along that
     // axis alone and as floats compute it, at least that far from every centre, so its squared

@@ -584,6 +584,7 @@ TEST(ReachersTest, AnswersExactlyAsTheSphereTestAtTheEdgesOfReach) {
                             const bool expected = SphereTest(spheres, p, own);
                             (expected ? inside : outside) += 1;
                             ASSERT_EQ(reachers.Within(p, own), expected) << "set " << set << " axis " << axis << " step " << step;
+                            ASSERT_EQ(reachers.WithinWidest(p, own), expected) << "set " << set << " axis " << axis << " step " << step;
                         }
                     }
                 }
