@@ -15,15 +15,13 @@ using Surface = engine::GameObject* EdgePlaneControl::*;
 
 constexpr glm::vec3 kAxes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
-// One control surface's turn: `moved` (and `alsoMoved`, the other back wing) turn about
-// `axis` in the direction of `sign` while `tested`'s angle about that axis is in its band.
+// One control surface's turn: `surface` (and `alsoMoved`, the other back wing) turn about
+// `axis` in the direction of `sign` while `surface`'s angle about that axis is in its band.
 struct SurfaceTurn {
-    Surface tested;
-    Surface moved;
+    Surface surface;
     Surface alsoMoved;
     int axis;
     float sign;
-    int band = 0;  // index into kBands below, filled in by WithBands
 };
 
 // One key: the body's turn while it is held, and what its surfaces do held and released.
@@ -36,31 +34,21 @@ struct KeyRow {
 };
 
 constexpr Surface kNone = nullptr;
-constexpr SurfaceTurn kNoTurn{kNone, kNone, kNone, 0, 0.0f};
+constexpr SurfaceTurn kNoTurn{kNone, kNone, 0, 0.0f};
 constexpr Surface FR = &EdgePlaneControl::WingFR, FL = &EdgePlaneControl::WingFL,
                   BR = &EdgePlaneControl::WingBR, BL = &EdgePlaneControl::WingBL, Tail = &EdgePlaneControl::tail;
 
 // held/released by falling/rising sign, as kBands below lists them.
 constexpr int BandIndex(bool held, float sign) { return (held ? 0 : 2) + (sign < 0 ? 0 : 1); }
 
-constexpr std::array<KeyRow, 6> WithBands(std::array<KeyRow, 6> rows) {
-    for (KeyRow& row : rows) {
-        for (SurfaceTurn& turn : row.held) turn.band = BandIndex(true, turn.sign);
-        for (SurfaceTurn& turn : row.released) turn.band = BandIndex(false, turn.sign);
-    }
-    return rows;
-}
-
-constexpr std::array<KeyRow, 6> kKeys = WithBands({{
-    {engine::Key::Up, 0, +1, {{{BR, BR, BL, 0, -1}, kNoTurn}}, {{{BR, BR, BL, 0, +1}, kNoTurn}}},
-    {engine::Key::Down, 0, -1, {{{BR, BR, BL, 0, +1}, kNoTurn}}, {{{BR, BR, BL, 0, -1}, kNoTurn}}},
-    {engine::Key::Left, 2, +1, {{{FR, FR, kNone, 0, -1}, {FL, FL, kNone, 0, +1}}},
-     {{{FL, FL, kNone, 0, -1}, {FR, FR, kNone, 0, +1}}}},
-    {engine::Key::Right, 2, -1, {{{FL, FL, kNone, 0, -1}, {FR, FR, kNone, 0, +1}}},
-     {{{FR, FR, kNone, 0, -1}, {FL, FL, kNone, 0, +1}}}},
-    {engine::Key::A, 1, -1, {{{Tail, Tail, kNone, 1, +1}, kNoTurn}}, {{{Tail, Tail, kNone, 1, -1}, kNoTurn}}},
-    {engine::Key::D, 1, +1, {{{Tail, Tail, kNone, 1, -1}, kNoTurn}}, {{{Tail, Tail, kNone, 1, +1}, kNoTurn}}},
-}});
+constexpr std::array<KeyRow, 6> kKeys{{
+    {engine::Key::Up, 0, +1, {{{BR, BL, 0, -1}, kNoTurn}}, {{{BR, BL, 0, +1}, kNoTurn}}},
+    {engine::Key::Down, 0, -1, {{{BR, BL, 0, +1}, kNoTurn}}, {{{BR, BL, 0, -1}, kNoTurn}}},
+    {engine::Key::Left, 2, +1, {{{FR, kNone, 0, -1}, {FL, kNone, 0, +1}}}, {{{FL, kNone, 0, -1}, {FR, kNone, 0, +1}}}},
+    {engine::Key::Right, 2, -1, {{{FL, kNone, 0, -1}, {FR, kNone, 0, +1}}}, {{{FR, kNone, 0, -1}, {FL, kNone, 0, +1}}}},
+    {engine::Key::A, 1, -1, {{{Tail, kNone, 1, +1}, kNoTurn}}, {{{Tail, kNone, 1, -1}, kNoTurn}}},
+    {engine::Key::D, 1, +1, {{{Tail, kNone, 1, -1}, kNoTurn}}, {{{Tail, kNone, 1, +1}, kNoTurn}}},
+}};
 
 // Inlined: several run every frame, and a call costs about as much as the product.
 [[gnu::always_inline]] inline void TurnOwn(engine::GameObject* o, const glm::quat& turn) {
@@ -101,26 +89,29 @@ const std::array<Band, 4> kBands{TanLimits(-35.0f, 40.0f), TanLimits(-38.0f, 35.
 }  // namespace
 
 namespace {
-// SurelyInBand for the band kBands[band]; inlined into the frame's loop.
-[[gnu::always_inline]] inline bool SurelyIn(const glm::quat& q, int axis, int band) {
-    // glm keeps x, y, z, w in this order: q[axis] is the part about that axis.
-    const float a = q[axis], other1 = q[axis == 0 ? 1 : 0], other2 = q[axis == 2 ? 1 : 2];
+// SurelyInBand for the band b, the quaternion given as its part w, its part about the axis
+// and the two others; inlined into the frame's loop.
+[[gnu::always_inline]] inline bool SurelyIn(float qw, float a, float other1, float other2, const Band& b) {
     // Both other parts zero (either sign) in one test: a sum of sizes is zero only then.
     if (!(std::fabs(other1) + std::fabs(other2) == 0.0f)) return false;
     // Near unit length only: the reading assumes it, and off it the margin may not hold.
-    const float norm2 = q.w * q.w + a * a;
+    const float norm2 = qw * qw + a * a;
     if (!(norm2 > 0.999f && norm2 < 1.001f)) return false;
     // q and -q are the same turn; take the one with w > 0 (a w near zero is a turn near 180).
-    const float w = q.w >= 0.0f ? q.w : -q.w;
-    const float t = q.w >= 0.0f ? a : -a;
+    const float w = qw >= 0.0f ? qw : -qw;
+    const float t = qw >= 0.0f ? a : -a;
     if (!(w > 0.5f)) return false;
-    const Band& b = kBands[static_cast<size_t>(band)];
     return t >= w * b.low && t <= w * b.high;
 }
+
+// The quaternion's other two parts for a turn about `axis` (glm keeps x, y, z, w in this order).
+constexpr std::uint8_t OtherAxis1(int axis) { return axis == 0 ? 1 : 0; }
+constexpr std::uint8_t OtherAxis2(int axis) { return axis == 2 ? 1 : 2; }
 }  // namespace
 
 bool EdgePlaneControl::SurelyInBand(const glm::quat& q, int axis, float sign, bool held) {
-    return SurelyIn(q, axis, BandIndex(held, sign));
+    return SurelyIn(q.w, q[axis], q[OtherAxis1(axis)], q[OtherAxis2(axis)],
+                    kBands[static_cast<size_t>(BandIndex(held, sign))]);
 }
 
 const glm::quat& EdgePlaneControl::TurnFor(int kind, int axis, float degrees) {
@@ -136,24 +127,48 @@ namespace {
 }
 }  // namespace
 
+void EdgePlaneControl::Start() {
+    // The table's surface turns for this aeroplane, in the table's order; a surface that is
+    // not there has none.
+    size_t count = 0;
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+        for (const bool held : {false, true}) {
+            firstStep_[2 * k + (held ? 1 : 0)] = static_cast<std::uint8_t>(count);
+            for (const SurfaceTurn& turn : held ? kKeys[k].held : kKeys[k].released) {
+                if (!turn.surface || !(this->*turn.surface)) continue;
+                engine::GameObject* also = turn.alsoMoved ? this->*turn.alsoMoved : nullptr;
+                const Band& band = kBands[static_cast<size_t>(BandIndex(held, turn.sign))];
+                steps_[count++] = {&(this->*turn.surface)->transform(),
+                                   also ? &also->transform() : nullptr,
+                                   static_cast<std::uint8_t>(turn.axis),
+                                   OtherAxis1(turn.axis),
+                                   OtherAxis2(turn.axis),
+                                   held,
+                                   static_cast<std::uint8_t>(BodyKind(0, turn.axis, turn.sign)),
+                                   turn.sign,
+                                   band.low,
+                                   band.high};
+            }
+        }
+    }
+    firstStep_.back() = static_cast<std::uint8_t>(count);
+}
+
 void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float degrees) {
     // The four surface turns (x and y, each way), worked out on their first use this frame.
     std::array<const glm::quat*, 4> surfaceTurns{};
     for (size_t k = 0; k < kKeys.size(); ++k) {
-        const KeyRow& row = kKeys[k];
-        const bool held = (heldKeys >> k) & 1u;
-        for (const SurfaceTurn& turn : held ? row.held : row.released) {
-            if (!turn.tested) break;  // a row's unused turn comes last
-            engine::GameObject* tested = this->*turn.tested;
-            if (!tested) continue;
-            const glm::quat& local = tested->transform().localRotation();
-            if (!SurelyIn(local, turn.axis, turn.band) && !InBandByAngle(local, turn.axis, turn.sign, held))
+        const size_t slot = 2 * k + ((heldKeys >> k) & 1u);
+        for (size_t i = firstStep_[slot]; i < firstStep_[slot + 1]; ++i) {
+            const SurfaceStep& step = steps_[i];
+            const glm::quat& local = step.surface->localRotation();
+            if (!SurelyIn(local.w, local[step.axis], local[step.other1], local[step.other2], {step.low, step.high}) &&
+                !InBandByAngle(local, step.axis, step.sign, step.held))
                 continue;
-            const int kind = BodyKind(0, turn.axis, turn.sign);
-            const glm::quat*& q = surfaceTurns[static_cast<size_t>(kind)];
-            if (!q) q = &TurnFor(kSurfaceTurn + kind, turn.axis, turn.sign * degrees);
-            TurnOwn(this->*turn.moved, *q);
-            if (turn.alsoMoved) TurnOwn(this->*turn.alsoMoved, *q);
+            const glm::quat*& q = surfaceTurns[step.turn];
+            if (!q) q = &TurnFor(kSurfaceTurn + step.turn, step.axis, step.sign * degrees);
+            step.surface->Turn(*q);
+            if (step.alsoTurned) step.alsoTurned->Turn(*q);
         }
     }
 }

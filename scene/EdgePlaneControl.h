@@ -9,8 +9,11 @@
 
 #include <array>
 
+#include <cstdint>
+
 namespace engine {
 class GameObject;
+class Transform;
 }
 
 class EdgePlaneControl : public engine::Behaviour<EdgePlaneControl> {
@@ -32,6 +35,7 @@ public:
     engine::GameObject* tail = nullptr;
     engine::GameObject* plane = nullptr;
 
+    void Start() override;
     void Update() override;
 
     // Whether a surface at `angle` degrees (in [0, 360)) about the axis it turns about may
@@ -46,9 +50,25 @@ public:
     enum TurnKind { kPropellerTurn, kBodyTurn, kSurfaceTurn = kBodyTurn + 6, kTurnKinds = kSurfaceTurn + 6 };
 
 private:
+    // One surface turn of the key table, its surfaces and band looked up once: the surface
+    // turns about `axis` (with `alsoTurned`, the other back wing) while its angle is in the band.
+    struct SurfaceStep {
+        engine::Transform* surface;
+        engine::Transform* alsoTurned;
+        std::uint8_t axis, other1, other2;  // the quaternion's part about the axis, and the two others
+        bool held;
+        std::uint8_t turn;  // which of the frame's four surface turns (by axis and direction)
+        float sign;
+        float low, high;  // the band as limits on tan(angle / 2)
+    };
+
     const glm::quat& TurnFor(int kind, int axis, float degrees);
     // The control surfaces' step for the keys held (bit k: the k-th key of the table).
     void TurnSurfaces(unsigned heldKeys, float degrees);
+    // The steps of key k released, then held, in the table's order: slot 2k + held runs
+    // steps_[firstStep_[slot]] up to steps_[firstStep_[slot + 1]].
+    std::array<SurfaceStep, 16> steps_{};
+    std::array<std::uint8_t, 13> firstStep_{};
     // The turn of one step about one own axis: the frame time hardly changes, so neither do the turns.
     std::array<engine::RememberedTurn, kTurnKinds> turns_{};
 };

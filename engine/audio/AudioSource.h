@@ -39,7 +39,9 @@ public:
     int oneShotCount() const { return oneShotCount_; }
     int playCount() const { return playCount_; }
 
-    // Engine side.
+    // Engine side. Advance does nothing for a source that is silent, most of them most
+    // frames: the engine asks this, inline, before calling it.
+    bool sounding() const { return playing_ || oneShotsPlaying_ != 0; }
     void Advance(float dt);
     void ForgetVoices();
 

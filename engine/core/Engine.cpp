@@ -412,7 +412,7 @@ void Engine::Step() {
         for (ParticleSystem* p : particles_.items)
             if (p) p->Advance(deltaTime_);
         for (AudioSource* s : audioSources_.items)
-            if (s) s->Advance(deltaTime_);
+            if (s && s->sounding()) s->Advance(deltaTime_);
     }
     audioDevice_->Update();
 
