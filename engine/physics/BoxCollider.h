@@ -9,7 +9,7 @@ namespace engine {
 
 class PhysicsWorld;
 
-class BoxCollider : public Behaviour<BoxCollider> {
+class BoxCollider final : public Behaviour<BoxCollider> {
 public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider& other) : Behaviour(other), center(other.center), size(other.size) {}

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <typeinfo>
 
 namespace engine {
 
@@ -489,8 +490,10 @@ struct PhysicsWorld::Impl {
     void NoteShownOrHidden(const GameObject& o) {
         if (walkAll || o.collidersBelow() == 0) return;
         for (const auto& c : o.components()) {
-            const auto* collider = dynamic_cast<const BoxCollider*>(c.get());
-            if (!collider || collider->slot_ < 0) continue;
+            // BoxCollider is final: its type compares in one step, where a cast searches.
+            if (typeid(*c) != typeid(BoxCollider)) continue;
+            const auto* collider = static_cast<const BoxCollider*>(c.get());
+            if (collider->slot_ < 0) continue;
             if (shownOrHidden.size() == shownOrHidden.capacity()) {
                 walkAll = true;  // more than a step ever sees: no need to grow the list
                 return;
