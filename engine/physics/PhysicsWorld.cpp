@@ -402,8 +402,9 @@ struct PhysicsWorld::Impl {
         }
         reachers.Close();
         // Backwards: entries move between the lists behind the cursor.
-        for (size_t k = parked.size(); k-- > 0;) {
-            const Parked& p = parked[k];
+        const Reachers::Box box = reachers.box();
+        for (size_t k = parked.size(); (k = SkipFarParked(k, box)) > 0;) {
+            const Parked& p = parked[--k];
             if (!p.collider->enabled) {
                 Unpark(entries[static_cast<size_t>(p.slot)]);
                 walkAll = true;  // see SyncEntry
@@ -422,6 +423,15 @@ struct PhysicsWorld::Impl {
             RemoveFromWorld(e, slot);
             Park(e);
         }
+    }
+
+    // Most parked bodies are far out of the box: they are passed over in a loop that calls
+    // nothing, so the box and the list stay in registers. Returns one past the last record below
+    // `end` that needs a closer look (collider disabled, or inside the box), or 0.
+    size_t SkipFarParked(size_t end, const Reachers::Box box) const {
+        const Parked* p = parked.data();
+        while (end > 0 && p[end - 1].collider->enabled && box.Excludes(p[end - 1].transform->position())) --end;
+        return end;
     }
 
     void PushPose(Entry& e) {

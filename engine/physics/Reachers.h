@@ -57,6 +57,21 @@ public:
     // never for less than nothing (a gap plus a radius), which the box alone answers for.
     bool WithinWidest(const glm::vec3& p, float own) const { return !box_.Excludes(p) && AnySphere(p, own); }
 
+    // The centres' box grown by the widest reach: a point outside it on one axis is, along that
+    // axis alone and as floats compute it, at least that far from every centre, so its squared
+    // distance is no smaller than the reach squared.
+    struct Box {
+        glm::vec3 lo{kInf};
+        glm::vec3 hi{-kInf};
+        bool Excludes(const glm::vec3& p) const {
+            return p.z < lo.z || p.z > hi.z || p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y;
+        }
+    };
+
+    // For a loop over many points to keep in registers: a point it leaves out is out of reach
+    // for every WithinWidest of the set.
+    const Box& box() const { return box_; }
+
 private:
     static constexpr float kInf = std::numeric_limits<float>::infinity();
 
@@ -68,17 +83,6 @@ private:
         }
         return false;
     }
-
-    // The centres' box grown by the widest reach: a point outside it on one axis is, along that
-    // axis alone and as floats compute it, at least that far from every centre, so its squared
-    // distance is no smaller than the reach squared.
-    struct Box {
-        glm::vec3 lo{kInf};
-        glm::vec3 hi{-kInf};
-        bool Excludes(const glm::vec3& p) const {
-            return p.z < lo.z || p.z > hi.z || p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y;
-        }
-    };
 
     // Rounded to nearest, c + reach is at most half a float step from the true sum, so any
     // float p beyond it (strictly) is more than reach from c, and p - c rounds to no less than
