@@ -3,6 +3,7 @@
 // the engine calls the steps below while the object is active in the hierarchy.
 #include "engine/core/Operation.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -84,6 +85,7 @@ private:
     bool hasUpdate_ = true;  // both set from OverriddenSteps() when attached
     bool hasLateUpdate_ = true;
     bool startQueued_ = false;  // waiting in the engine's start queue
+    std::uint64_t creation_ = 0;  // the engine's count at registration: the step lists' order
 };
 
 // CRTP helper that supplies Clone() through the copy constructor, and tells the engine

@@ -146,6 +146,7 @@ void Engine::Register(Component& c) {
     const Component::Steps steps = c.OverriddenSteps();
     c.hasUpdate_ = steps.update;
     c.hasLateUpdate_ = steps.lateUpdate;
+    c.creation_ = ++registered_;
     components_.push_back(&c);
     stepListsDirty_ = true;
     QueueStart(c);
@@ -168,11 +169,24 @@ void Engine::RebuildStepLists() {
     updaters_.clear();
     lateUpdaters_.clear();
     for (Component* c : components_) {
-        if (!c) continue;
+        if (!c || !c->started_) continue;
         if (c->hasUpdate_) updaters_.push_back(c);
         if (c->hasLateUpdate_) lateUpdaters_.push_back(c);
     }
     stepListsDirty_ = false;
+}
+
+void Engine::EnterStepLists(Component& c) {
+    // A pending rebuild takes it in anyway. A clean list holds no gaps, so the search by
+    // creation keeps the order a rebuild would give.
+    if (stepListsDirty_) return;
+    const auto enter = [&c](std::vector<Component*>& list) {
+        const auto at = std::upper_bound(list.begin(), list.end(), c.creation_,
+                                         [](std::uint64_t n, const Component* e) { return n < e->creation_; });
+        list.insert(at, &c);
+    };
+    if (c.hasUpdate_) enter(updaters_);
+    if (c.hasLateUpdate_) enter(lateUpdaters_);
 }
 
 void Engine::Unregister(Component& c) {
@@ -358,6 +372,7 @@ void Engine::RunPendingStarts() {
         if (!c->enabled) continue;  // stays queued: enabling it later lets it start
         c->started_ = true;
         c->startQueued_ = false;
+        EnterStepLists(*c);
         c->Start();
     }
     std::erase_if(toStart_, [](Component* c) { return !c || c->started_; });
@@ -370,7 +385,7 @@ void Engine::RunStepList(std::vector<Component*>& list) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_ && c->enabled && c->owner_->activeInHierarchy()) (c->*Step)();
+        if (c && c->enabled && c->owner_->activeInHierarchy()) (c->*Step)();
     }
 }
 

@@ -224,12 +224,15 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // scene components in creation order
     bool componentsDirty_ = false;
-    // The components whose Update / LateUpdate is overridden, in creation order; rebuilt
-    // when components come or go.
+    // The started components whose Update / LateUpdate is overridden, in creation order;
+    // rebuilt when components come or go. One that never starts (on a hidden object) stays
+    // out; one that starts is put in its place without a rebuild.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     bool stepListsDirty_ = true;
+    std::uint64_t registered_ = 0;  // components registered so far
     void RebuildStepLists();
+    void EnterStepLists(Component& c);
     // Runs one per-frame step over its list.
     template <void (Component::*Step)()>
     void RunStepList(std::vector<Component*>& list);

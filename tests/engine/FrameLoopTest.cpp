@@ -293,3 +293,45 @@ TEST(FrameOrder, StepsInheritedFromABaseClassRunEveryFrame) {
     e.Step();
     EXPECT_EQ(copy.updates - copied, 2) << "a copy keeps its steps";
 }
+
+// Components that start late, each on its own frame, take their creation place among the
+// ones already running, both with the lists untouched and with a removal pending.
+TEST(FrameOrder, LateStartersStepInCreationOrder) {
+    Engine e({.seed = 7});
+    Log log;
+    GameObject* objects[4];
+    const char* names[4] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        objects[i] = &e.CreateObject(names[i]);
+        objects[i]->AddComponent<Recorder>(&log, names[i]);
+    }
+    objects[1]->SetActive(false);
+    objects[3]->SetActive(false);
+    for (int i = 0; i < 3; ++i) e.Step();
+
+    const auto updates = [&log] {
+        Log u;
+        for (const std::string& entry : log)
+            if (entry.ends_with(":Update")) u.push_back(entry.substr(0, entry.find(':')));
+        return u;
+    };
+    log.clear();
+    objects[3]->SetActive(true);
+    e.Step();
+    EXPECT_EQ(updates(), (Log{"a", "c", "d"}));
+
+    log.clear();
+    objects[1]->SetActive(true);
+    e.Step();
+    EXPECT_EQ(updates(), (Log{"a", "b", "c", "d"}));
+
+    // Hidden again, then shown in the frame that also loses another: no second Start.
+    objects[1]->SetActive(false);
+    e.Step();
+    log.clear();
+    objects[1]->SetActive(true);
+    e.Destroy(*objects[2]);
+    e.Step();
+    EXPECT_EQ(updates(), (Log{"a", "b", "d"}));
+    EXPECT_FALSE(Contains(log, "b:Start"));
+}
