@@ -11,13 +11,15 @@
 #include <cmath>
 
 namespace {
+// Inlined, as the easings below: one of the three views runs every frame, and a call costs
+// a good part of what the easing itself does.
 // Lerp that stores the eased position as the step's target and moves the camera there.
-void EaseCameraTo(engine::Transform& camera, glm::vec3& target, float t) {
+[[gnu::always_inline]] inline void EaseCameraTo(engine::Transform& camera, glm::vec3& target, float t) {
     target = engine::Lerp(camera.position(), target, t);
     camera.SetPosition(target);
 }
 
-void EaseCameraRotation(engine::Transform& camera, const glm::quat& wanted, float t) {
+[[gnu::always_inline]] inline void EaseCameraRotation(engine::Transform& camera, const glm::quat& wanted, float t) {
     camera.SetRotation(engine::Nlerp(camera.rotation(), wanted, t));
 }
 }  // namespace

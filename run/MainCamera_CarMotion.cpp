@@ -39,7 +39,9 @@ void MainCamera::GameCar_PositionSet() {
     }
 }
 
-void MainCamera::DriveCar(GameCar& car, glm::vec3& position, bool wantRight, float leftX, float rightX, float dt) {
+// Inlined into the frame step above, which runs it for both cars every frame.
+[[gnu::always_inline]] inline void MainCamera::DriveCar(GameCar& car, glm::vec3& position, bool wantRight, float leftX,
+                                                        float rightX, float dt) {
     const float target = wantRight ? rightX : leftX;
     float x = position.x;
     x = x + (target - x) * engine::Clamp01(dt * kLaneRate);

@@ -54,9 +54,10 @@ void MainCamera::Update() {
     GameCar_PositionSet();
     RunningCar_PositionAndRemove_Set();
     GameCar_Before_RemoveCheck();
-    SmokeFollow(true);
-    SmokeFollow(false);
-    SuccessParticle_Follow();
+    // Most frames have no smoke or celebration on: those tests stay here, without a call.
+    if (Smoke_Particle_Check_00) SmokeFollow(true);
+    if (Smoke_Particle_Check_01) SmokeFollow(false);
+    if (Success_Particle_Check) SuccessParticle_Follow();
 }
 
 void MainCamera::LateUpdate() { MainCamera_PositionSet(); }

@@ -59,8 +59,10 @@ constexpr std::array<KeyRow, 6> kKeys{{
 // The cache entry of a body or surface turn: one per axis and direction.
 int BodyKind(int first, int axis, float sign) { return first + axis * 2 + (sign < 0 ? 1 : 0); }
 
+// Called every frame with the state the part is already in: the test stays inline so that
+// the usual case costs no call.
 void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
+    if (o && o->activeSelf() != shown) o->SetActive(shown);
 }
 
 }  // namespace
@@ -152,24 +154,30 @@ void EdgePlaneControl::Start() {
         }
     }
     firstStep_.back() = static_cast<std::uint8_t>(count);
+    keyStepsHeld_ = ~0u;  // the table changed: pick the steps again
 }
 
 void EdgePlaneControl::TurnSurfaces(unsigned heldKeys, float degrees) {
+    if (heldKeys != keyStepsHeld_) {
+        keyStepsHeld_ = heldKeys;
+        keyStepCount_ = 0;
+        for (size_t k = 0; k < kKeys.size(); ++k) {
+            const size_t slot = 2 * k + ((heldKeys >> k) & 1u);
+            for (size_t i = firstStep_[slot]; i < firstStep_[slot + 1]; ++i) keySteps_[keyStepCount_++] = steps_[i];
+        }
+    }
     // The four surface turns (x and y, each way), worked out on their first use this frame.
     std::array<const glm::quat*, 4> surfaceTurns{};
-    for (size_t k = 0; k < kKeys.size(); ++k) {
-        const size_t slot = 2 * k + ((heldKeys >> k) & 1u);
-        for (size_t i = firstStep_[slot]; i < firstStep_[slot + 1]; ++i) {
-            const SurfaceStep& step = steps_[i];
-            const glm::quat& local = step.surface->localRotation();
-            if (!SurelyIn(local.w, local[step.axis], local[step.other1], local[step.other2], {step.low, step.high}) &&
-                !InBandByAngle(local, step.axis, step.sign, step.held))
-                continue;
-            const glm::quat*& q = surfaceTurns[step.turn];
-            if (!q) q = &TurnFor(kSurfaceTurn + step.turn, step.axis, step.sign * degrees);
-            step.surface->Turn(*q);
-            if (step.alsoTurned) step.alsoTurned->Turn(*q);
-        }
+    for (size_t i = 0; i < keyStepCount_; ++i) {
+        const SurfaceStep& step = keySteps_[i];
+        const glm::quat& local = step.surface->localRotation();
+        if (!SurelyIn(local.w, local[step.axis], local[step.other1], local[step.other2], {step.low, step.high}) &&
+            !InBandByAngle(local, step.axis, step.sign, step.held))
+            continue;
+        const glm::quat*& q = surfaceTurns[step.turn];
+        if (!q) q = &TurnFor(kSurfaceTurn + step.turn, step.axis, step.sign * degrees);
+        step.surface->Turn(*q);
+        if (step.alsoTurned) step.alsoTurned->Turn(*q);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -69,6 +70,11 @@ private:
     // steps_[firstStep_[slot]] up to steps_[firstStep_[slot + 1]].
     std::array<SurfaceStep, 16> steps_{};
     std::array<std::uint8_t, 13> firstStep_{};
+    // The steps for the keys held last, in order: the keys change far less often than frames
+    // pass, so the table is walked only when they do.
+    std::array<SurfaceStep, 16> keySteps_{};
+    std::size_t keyStepCount_ = 0;
+    unsigned keyStepsHeld_ = ~0u;  // no key set yet
     // The turn of one step about one own axis: the frame time hardly changes, so neither do the turns.
     std::array<engine::RememberedTurn, kTurnKinds> turns_{};
 };

@@ -228,6 +228,42 @@ TEST_F(AeroplaneTest, EachKeyTurnsTheBodyAndSwingsItsSurfacesToTheirStops) {
     }
 }
 
+// One plane through changing keys: each change swaps the surfaces that move, so a key let
+// go swings its surfaces home and the next key moves only its own.
+TEST_F(AeroplaneTest, AsTheKeysChangeOnePlaneMovesTheSurfacesOfTheKeysNowHeld) {
+    struct Check {
+        engine::GameObject* EdgePlaneControl::*field;
+        int axis;
+        float angle;  // within a step (2 degrees) of it
+    };
+    struct Stage {
+        std::vector<engine::Key> held;
+        std::vector<Check> after30Frames;
+    };
+    const Stage stages[] = {
+        {{engine::Key::Up}, {{&EdgePlaneControl::WingBR, 0, 324}, {&EdgePlaneControl::WingBL, 0, 324}}},
+        {{}, {{&EdgePlaneControl::WingBR, 0, 0}, {&EdgePlaneControl::WingBL, 0, 0}}},
+        {{engine::Key::Left, engine::Key::D},
+         {{&EdgePlaneControl::WingFR, 0, 324}, {&EdgePlaneControl::WingFL, 0, 36}, {&EdgePlaneControl::tail, 1, 324},
+          {&EdgePlaneControl::WingBR, 0, 0}}},
+        {{engine::Key::D}, {{&EdgePlaneControl::WingFR, 0, 0}, {&EdgePlaneControl::WingFL, 0, 0},
+                            {&EdgePlaneControl::tail, 1, 324}}},
+    };
+    int stage = 0;
+    for (const Stage& s : stages) {
+        SCOPED_TRACE(stage++);
+        for (engine::Key k : {engine::Key::Up, engine::Key::Left, engine::Key::D}) {
+            if (std::find(s.held.begin(), s.held.end(), k) != s.held.end()) engine.input().PressKey(k);
+            else engine.input().ReleaseKey(k);
+        }
+        Frames(30);
+        for (const Check& c : s.after30Frames) {
+            engine::GameObject* o = control->*c.field;
+            EXPECT_LE(CircleDiff(Angle(o, c.axis), c.angle), 2.0f) << o->name << " at " << Angle(o, c.axis);
+        }
+    }
+}
+
 // A plane that has rested for a while (keys released, surfaces level) answers the keys
 // exactly as one just built: every surface the same to the bit, frame by frame, through
 // held keys, a released one swinging home, and rest again.
