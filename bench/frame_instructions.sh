@@ -38,7 +38,7 @@ report() {
   read -r s2 b2 <<<"$(count "$game" "$long")"
   awk -v g="$game" -v s1="$s1" -v b1="$b1" -v s2="$s2" -v b2="$b2" -v n=$((long - short)) 'BEGIN {
     step = (s2 - s1) / n; bullet = (b2 - b1) / n
-    printf "%s: Engine::Step %.1fk, Bullet stepSimulation %.1fk, rest %.1fk instructions per frame, frame/Bullet %.2f\n",
+    printf "%s: Engine::Step %.2fk, Bullet stepSimulation %.2fk, rest %.2fk instructions per frame, frame/Bullet %.3f\n",
       g, step / 1000, bullet / 1000, (step - bullet) / 1000, step / bullet }'
 }
 
