@@ -59,10 +59,8 @@ constexpr std::array<KeyRow, 6> kKeys{{
 // The cache entry of a body or surface turn: one per axis and direction.
 int BodyKind(int first, int axis, float sign) { return first + axis * 2 + (sign < 0 ? 1 : 0); }
 
-// Called every frame with the state the part is already in: the test stays inline so that
-// the usual case costs no call.
 void Show(engine::GameObject* o, bool shown) {
-    if (o && o->activeSelf() != shown) o->SetActive(shown);
+    if (o) o->SetActive(shown);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ GameObject::GameObject(Engine& engine, std::string n, bool asset)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetActive(bool active) {
-    if (active_ == active) return;
+void GameObject::ChangeActive(bool active) {
     active_ = active;
     if (asset_) return;
     ++engine_->activationEpoch_;

@@ -38,7 +38,10 @@ public:
         return true;
     }
     // Showing an object lets the components under it that never started start next frame.
-    void SetActive(bool active);
+    // Inline: callers set the state an object is already in every frame, which costs no call.
+    void SetActive(bool active) {
+        if (active_ != active) ChangeActive(active);
+    }
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     // Assets are templates for Instantiate: they are never updated, drawn or simulated.
@@ -107,6 +110,7 @@ public:
 
 private:
     friend class Engine;
+    void ChangeActive(bool active);
     void Attach(std::unique_ptr<Component> c);
 
     Engine* engine_;
