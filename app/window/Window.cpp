@@ -64,6 +64,8 @@ public:
                 std::fprintf(stderr, "quillmere: %s; playing without sound\n", e.what());
             }
         }
+        // The first frame's pipelines are built while the game builds its scene.
+        backend_->WarmUpInBackground();
     }
 
     ~SdlWindow() override {

@@ -296,10 +296,7 @@ void GlRenderer::ClearScreen(int W, int H) {
     }
     if (quadVertices_.empty()) return;
     // The UI's own state, so no pipeline is built for this alone.
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    BlendedQuadState(false);
     FlushQuads(glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f));
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -356,9 +353,7 @@ void GlRenderer::DrawCamera(const Camera& camera, size_t index) {
     const Transform& ct = camera.transform();
     const glm::mat4 viewProjection = projection * ViewMatrix(ct);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
+    MeshState();
     DrawMeshes(camera, viewProjection);
 
     // See-through things after the solid ones, testing depth without writing it.
@@ -368,9 +363,7 @@ void GlRenderer::DrawCamera(const Camera& camera, size_t index) {
     const glm::vec3 up = r * glm::vec3(0, 1, 0);
     for (const ParticleSystem* p : particles_)
         if (InMask(camera.cullingMask, p->gameObject().layer)) QueueParticles(*p, right, up);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BlendedQuadState(true);
     FlushQuads(viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
@@ -403,7 +396,6 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
 
     glUseProgram(mesh_.id);
     glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
-    glEnable(GL_CULL_FACE);
     for (const MeshDraw& d : meshDraws_) {
         const MeshRenderer* r = d.renderer;
         const GameObject& o = r->gameObject();
@@ -425,6 +417,22 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
     }
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+void GlRenderer::BlendedQuadState(bool depthTest) {
+    if (depthTest) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderer::MeshState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::Submitted() {

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,13 @@ public:
     void Render(Engine& engine);
 
     TextRenderer& text() { return *text_; }
+
+    // Draws each program once in each state a frame draws it in, into a corner of the
+    // default framebuffer, and clears it again. A GL that builds its pipelines at their
+    // first use (a software GL compiles code for each) does that here, on whichever thread
+    // holds the context, instead of in the first frame. Stops between draws once `stop`
+    // is set: what is left is built at first use, as without a warm-up.
+    void WarmUp(int screenWidth, int screenHeight, const std::atomic<bool>& stop);
 
     // The light: world direction toward it and how the lit layer shares ambient and diffuse.
     glm::vec3 toLight = glm::normalize(glm::vec3(-0.35f, 0.85f, -0.45f));
@@ -95,6 +103,11 @@ private:
         int viewProjection = -1, normalMatrix = -1, tint = -1, toLight = -1, lighting = -1;
         int texture = -1, roundDot = -1;
     };
+
+    // The blended quads' state: the UI's (no depth), or the world's (tested, not written).
+    static void BlendedQuadState(bool depthTest);
+    // The meshes' state: depth tested and written, back faces culled, no blending.
+    static void MeshState();
 
     void Classify(Engine& engine);
     void ClearScreen(int screenWidth, int screenHeight);

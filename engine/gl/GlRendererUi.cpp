@@ -25,10 +25,7 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     glViewport(0, 0, W, H);
     glEnable(GL_SCISSOR_TEST);
     glScissor(sx, sy, sw, sh);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    BlendedQuadState(false);
     // Pixels with the origin at the top-left, as the layout counts them.
     ui_.projection = glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f);
     ui_.scissor = glm::ivec4(sx, sy, sw, sh);

@@ -95,10 +95,7 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     const glm::vec4 tint = mat ? mat->color : glm::vec4(1.0f);
     const glm::vec2 lighting = LightingFor(mat, renderer.gameObject().layer);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    MeshState();
     glUseProgram(mesh_.id);
     // The canvas is seen as a world camera sees its view: the light keeps its direction.
     glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
@@ -106,7 +103,6 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(mesh_.tint, 1, glm::value_ptr(tint));
     glUniform2fv(mesh_.lighting, 1, glm::value_ptr(lighting));
-    glEnable(GL_CULL_FACE);
     FrontFaceFor(mvp);
     glBindVertexArray(m->vao);
     glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -116,9 +112,7 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     ui_.drawCallsAfterMesh = drawCalls_;
 
     glDepthRange(0.0, 1.0);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
+    BlendedQuadState(false);
 }
 
 }  // namespace engine

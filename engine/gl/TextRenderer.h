@@ -88,6 +88,9 @@ public:
     void ReleaseTextures();
     size_t cachedCount() const;
     size_t atlasPageCount() const { return pages_.size(); }
+    // The first atlas page's texture, made now when there is none (the renderer's warm-up
+    // draws with it). Needs a current GL context.
+    unsigned AtlasPageTexture();
     size_t atlasGlyphCount() const { return glyphs_.size(); }
     const std::string& fontPath(int i) const { return fonts_[i].path; }
 
@@ -151,6 +154,7 @@ private:
     bool LayoutAt(std::string_view utf8, const TextStyle& style, int pixelSize, float width, float height);
     void Rasterise(Glyph& g, char32_t cp, int pixelSize, bool bold);
     bool PlaceInAtlas(int w, int h, int& page, int& x, int& y);
+    void NewPage();
     void SetStyle(int pixelSize, bool bold);
     // Rasterises into `out`, reusing its storage (a changing counter allocates nothing).
     void RasterizeInto(std::string_view utf8, int pixelSize, TextAlign align, bool bold, ImageData& out);

@@ -99,7 +99,13 @@ bool TextRenderer::PlaceInAtlas(int w, int h, int& page, int& x, int& y) {
         page = static_cast<int>(pages_.size()) - 1;
         return true;
     }
-    // A new page: one channel of coverage, read as white with that alpha.
+    NewPage();
+    page = static_cast<int>(pages_.size()) - 1;
+    return fits(pages_.back());
+}
+
+void TextRenderer::NewPage() {
+    // One channel of coverage, read as white with that alpha.
     AtlasPage p;
     p.x = p.y = kPad;
     glGenTextures(1, &p.texture);
@@ -117,8 +123,11 @@ bool TextRenderer::PlaceInAtlas(int w, int h, int& page, int& x, int& y) {
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
     pages_.push_back(p);
-    page = static_cast<int>(pages_.size()) - 1;
-    return fits(pages_.back());
+}
+
+unsigned TextRenderer::AtlasPageTexture() {
+    if (pages_.empty()) NewPage();
+    return pages_.front().texture;
 }
 
 void TextRenderer::Rasterise(Glyph& g, char32_t cp, int pixelSize, bool bold) {

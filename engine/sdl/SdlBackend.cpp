@@ -104,11 +104,33 @@ SdlBackend::SdlBackend(Engine& engine, const SdlWindowSettings& settings) {
 }
 
 SdlBackend::~SdlBackend() {
+    FinishWarmUp();
     SDL_GL_MakeCurrent(window_, context_);
     renderer_.reset();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::WarmUpInBackground() {
+    if (warmUp_.joinable()) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    // A context is current on one thread at a time: released here, taken there.
+    SDL_GL_MakeCurrent(window_, nullptr);
+    stopWarmUp_ = false;
+    warmUp_ = std::thread([this, w, h] {
+        SDL_GL_MakeCurrent(window_, context_);
+        renderer_->WarmUp(std::max(1, w), std::max(1, h), stopWarmUp_);
+        SDL_GL_MakeCurrent(window_, nullptr);
+    });
+}
+
+void SdlBackend::FinishWarmUp() {
+    if (!warmUp_.joinable()) return;
+    stopWarmUp_ = true;
+    warmUp_.join();
+    SDL_GL_MakeCurrent(window_, context_);
 }
 
 void SdlBackend::UpdateScreen(Engine& engine) {
@@ -143,6 +165,7 @@ int SdlBackend::FingerSlot(std::int64_t sdlFinger, bool allocate) {
 }
 
 void SdlBackend::PollEvents(Engine& engine) {
+    FinishWarmUp();  // events come through the display the warm-up's context draws to
     // Last frame's focus decides: a field focused by a click takes typing from the next frame.
     const bool wanted = engine.input().textInputWanted;
     if (wanted != textInput_) {
@@ -245,11 +268,13 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
 }
 
 void SdlBackend::Render(Engine& engine) {
+    FinishWarmUp();
     SDL_GL_MakeCurrent(window_, context_);
     renderer_->Render(engine);
 }
 
 float SdlBackend::EndFrame(Engine& engine) {
+    FinishWarmUp();
     SDL_GL_SwapWindow(window_);
     if (engine.targetFrameRate > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(
@@ -272,7 +297,10 @@ float SdlBackend::EndFrame(Engine& engine) {
 
 namespace engine {
 
-ImageData SdlBackend::ReadScreen(Engine& engine, CaptureRect rect) { return engine::ReadScreen(engine, rect); }
+ImageData SdlBackend::ReadScreen(Engine& engine, CaptureRect rect) {
+    FinishWarmUp();
+    return engine::ReadScreen(engine, rect);
+}
 
 bool SdlBackend::SavePng(const ImageData& image, const std::string& path, std::string* error) {
     return engine::SavePng(image, path, error);

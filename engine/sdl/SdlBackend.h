@@ -7,10 +7,12 @@
 #include "engine/gl/GlRenderer.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 struct SDL_Window;
 union SDL_Event;
@@ -59,12 +61,23 @@ public:
     ImageData ReadScreen(Engine& engine, CaptureRect rect) override;
     bool SavePng(const ImageData& image, const std::string& path, std::string* error) override;
 
-    GlRenderer& renderer() { return *renderer_; }
+    // Hands the GL context to a thread that warms the renderer's pipelines up
+    // (GlRenderer::WarmUp) while this one gets on with building the game. Every call of
+    // this backend that needs the context or the display takes it back first, stopping the
+    // warm-up where it has got to; nothing else may call GL or SDL's video meanwhile.
+    void WarmUpInBackground();
+
+    GlRenderer& renderer() {
+        FinishWarmUp();
+        return *renderer_;
+    }
     SDL_Window* window() const { return window_; }
     // A frame longer than this (a stall, a dragged window) counts as this long.
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
 
 private:
+    // Takes the context back from the warm-up, if one runs (or ran).
+    void FinishWarmUp();
     void HandleEvent(Engine& engine, const SDL_Event& e);
     void UpdateScreen(Engine& engine);
     void SetPaused(Engine& engine, bool paused);
@@ -74,6 +87,8 @@ private:
     float fixedDpi_ = 0.0f;
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<GlRenderer> renderer_;
+    std::thread warmUp_;
+    std::atomic<bool> stopWarmUp_{false};
     // SDL finger ids by small finger id (the lowest free one, as a phone numbers them).
     std::array<std::int64_t, Input::kMaxTouches> fingers_{};
     std::array<bool, Input::kMaxTouches> fingerUsed_{};
