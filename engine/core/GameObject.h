@@ -31,12 +31,9 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return active_; }
-    // Inline: the frame loop and physics ask it of every stepping component and body.
-    bool activeInHierarchy() const {
-        for (const GameObject* o = this; o; o = o->parent_)
-            if (!o->active_) return false;
-        return true;
-    }
+    // This object and every one above it active. Kept as objects are shown, hidden and
+    // moved, since physics asks it of every body each step.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Showing an object lets the components under it that never started start next frame.
     // Inline: callers set the state an object is already in every frame, which costs no call.
     void SetActive(bool active) {
@@ -112,10 +109,13 @@ private:
     friend class Engine;
     void ChangeActive(bool active);
     void Attach(std::unique_ptr<Component> c);
+    // Works activeInHierarchy out again here and below, and tells the components.
+    void RefreshActiveInHierarchy();
 
     Engine* engine_;
     Transform transform_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool asset_ = false;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
