@@ -423,7 +423,7 @@ void Engine::Step() {
         if (steps == 8) physicsAccumulator_ = 0.0;  // too far behind: drop the rest, do not spiral
 
         RunStepList<&Component::Update>(updaters_);
-        RunInvokes();
+        if (!invokes_.empty()) RunInvokes();
         RunStepList<&Component::LateUpdate>(lateUpdaters_);
 
         for (ParticleSystem* p : particles_.items)
@@ -441,19 +441,21 @@ void Engine::Step() {
         endOfFrameRunning_.clear();
     }
 
+    // Registries lose entries only as components detach, so a frame where none did has no
+    // gaps to close anywhere.
     if (componentsDirty_) {
         std::erase(components_, nullptr);
         componentsDirty_ = false;
+        particles_.Compact();
+        audioSources_.Compact();
+        cameras_.Compact();
+        meshRenderers_.Compact();
+        textMeshes_.Compact();
+        spriteRenderers_.Compact();
+        uiElements_.Compact();
+        canvases_.Compact();
     }
-    particles_.Compact();
-    audioSources_.Compact();
-    cameras_.Compact();
-    meshRenderers_.Compact();
-    textMeshes_.Compact();
-    spriteRenderers_.Compact();
-    uiElements_.Compact();
-    canvases_.Compact();
-    CollectGarbage();
+    if (garbage_) CollectGarbage();
 
     const float frame = backend_->EndFrame(*this);
     deltaTime_ = frame;
