@@ -9,7 +9,7 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string n, bool asset)
-    : name(std::move(n)), engine_(&engine), transform_(*this), asset_(asset) {}
+    : transform_(*this), asset_(asset), name(std::move(n)), engine_(&engine) {}
 
 GameObject::~GameObject() = default;
 
