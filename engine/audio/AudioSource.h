@@ -11,6 +11,12 @@
 namespace engine {
 
 class AudioSource : public Behaviour<AudioSource> {
+    // What the frame asks of every source (sounding()) first, on the line the component
+    // starts on: most sources are silent most frames, and then nothing else is read.
+    bool playing_ = false;
+    bool paused_ = false;
+    int oneShotsPlaying_ = 0;  // slots with a clip: most sources most frames have none
+
 public:
     AudioSource() = default;
     AudioSource(const AudioSource& other);
@@ -63,12 +69,9 @@ private:
 
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
-    bool playing_ = false;
-    bool paused_ = false;
     float position_ = 0.0f;
     AudioDevice::Voice voice_ = 0;
     std::array<OneShot, kMaxOneShots> oneShots_{};
-    int oneShotsPlaying_ = 0;  // slots with a clip: most sources most frames have none
     const AudioClip* lastOneShot_ = nullptr;
     float lastOneShotVolume_ = 0.0f;
     int oneShotCount_ = 0;

@@ -59,6 +59,12 @@ public:
 
     bool enabled = true;
 
+private:
+    // Its object's activeInHierarchy(), kept by the object: beside `enabled`, so that the
+    // frame's step lists test a component on the line of its first bytes only.
+    bool ownerActive_ = false;
+
+public:
     // The class name, for error messages.
     std::string typeName() const;
 

@@ -124,6 +124,7 @@ GameObject& Engine::CloneTree(const GameObject& src, GameObject* parent, bool as
     copy.tag = src.tag;
     copy.layer = src.layer;
     copy.active_ = src.active_;
+    copy.RefreshActiveInHierarchy();
     copy.transform_.localPosition_ = src.transform_.localPosition_;
     copy.transform_.localRotation_ = src.transform_.localRotation_;
     copy.transform_.localScale_ = src.transform_.localScale_;
@@ -215,6 +216,7 @@ void Engine::Destroy(GameObject& object) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
     object.active_ = false;
+    object.RefreshActiveInHierarchy();
     for (auto& c : object.components_) Destroy(*c);
     for (GameObject* child : object.children_) Destroy(*child);
     garbage_ = true;
@@ -385,7 +387,7 @@ void Engine::RunStepList(std::vector<Component*>& list) {
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->enabled && c->owner_->activeInHierarchy()) (c->*Step)();
+        if (c && c->enabled && c->ownerActive_) (c->*Step)();
     }
 }
 
@@ -421,7 +423,7 @@ void Engine::Step() {
         if (steps == 8) physicsAccumulator_ = 0.0;  // too far behind: drop the rest, do not spiral
 
         RunStepList<&Component::Update>(updaters_);
-        RunInvokes();
+        if (!invokes_.empty()) RunInvokes();
         RunStepList<&Component::LateUpdate>(lateUpdaters_);
 
         for (ParticleSystem* p : particles_.items)
@@ -439,19 +441,21 @@ void Engine::Step() {
         endOfFrameRunning_.clear();
     }
 
+    // Registries lose entries only as components detach, so a frame where none did has no
+    // gaps to close anywhere.
     if (componentsDirty_) {
         std::erase(components_, nullptr);
         componentsDirty_ = false;
+        particles_.Compact();
+        audioSources_.Compact();
+        cameras_.Compact();
+        meshRenderers_.Compact();
+        textMeshes_.Compact();
+        spriteRenderers_.Compact();
+        uiElements_.Compact();
+        canvases_.Compact();
     }
-    particles_.Compact();
-    audioSources_.Compact();
-    cameras_.Compact();
-    meshRenderers_.Compact();
-    textMeshes_.Compact();
-    spriteRenderers_.Compact();
-    uiElements_.Compact();
-    canvases_.Compact();
-    CollectGarbage();
+    if (garbage_) CollectGarbage();
 
     const float frame = backend_->EndFrame(*this);
     deltaTime_ = frame;

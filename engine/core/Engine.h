@@ -59,7 +59,8 @@ struct EngineConfig {
     std::string language{};
 };
 
-class Engine {
+// Aligned so that the fields the frame reads start a cache line.
+class alignas(64) Engine {
 public:
     explicit Engine(const EngineConfig& config = {});
     ~Engine();
@@ -163,7 +164,8 @@ public:
     AudioDevice& audioDevice() { return *audioDevice_; }
     void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 
-    // Registries the subsystems keep of live scene components.
+    // Registries the subsystems keep of live scene components. Components leave them as
+    // they detach, which the engine notes, so the gaps are closed at the end of that frame.
     template <class T>
     struct Registry {
         std::vector<T*> items;
@@ -219,17 +221,36 @@ private:
         std::uint64_t order;
     };
 
+    // What every frame reads, together at the front: the rest of the frame (physics) leaves
+    // little of the engine in the cache, and each line read here is a miss again next frame.
     Backend* backend_ = nullptr;
-    std::unique_ptr<Backend> ownedHeadless_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // scene components in creation order
-    bool componentsDirty_ = false;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioDevice> audioDevice_;
+    double time_ = 0.0;
+    double physicsAccumulator_ = 0.0;
+    std::int64_t frameCount_ = 0;
+    float deltaTime_ = kFixedDeltaTime;
+    float smoothDeltaTime_ = kFixedDeltaTime;
+    std::atomic<bool> postedWaiting_{false};  // posted_ may hold tasks; set under postMutex_
+    bool frozen_ = false;
+    bool stepListsDirty_ = true;
+    bool componentsDirty_ = false;  // components gone this frame; set with every registry Remove
+    bool garbage_ = false;
     // The started components whose Update / LateUpdate is overridden, in creation order;
     // rebuilt when components come or go. One that never starts (on a hidden object) stays
     // out; one that starts is put in its place without a rebuild.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
-    bool stepListsDirty_ = true;
+    std::vector<Component*> toStart_;
+    std::vector<PendingInvoke> invokes_;
+    std::vector<PendingInvoke> dueNow_;
+    std::vector<std::function<void()>> endOfFrame_;
+    Registry<ParticleSystem> particles_;
+    Registry<AudioSource> audioSources_;
+
+    std::unique_ptr<Backend> ownedHeadless_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // scene components in creation order
     std::uint64_t registered_ = 0;  // components registered so far
     void RebuildStepLists();
     void EnterStepLists(Component& c);
@@ -238,17 +259,11 @@ private:
     void RunStepList(std::vector<Component*>& list);
     void QueueStart(Component& c);
     void QueueStarts(GameObject& o);
-    std::vector<Component*> toStart_;
-    std::vector<PendingInvoke> invokes_;
-    std::vector<PendingInvoke> dueNow_;
     std::uint64_t invokeOrder_ = 0;
-    std::vector<std::function<void()>> endOfFrame_;
     std::vector<std::function<void()>> endOfFrameRunning_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
-    std::atomic<bool> postedWaiting_{false};  // posted_ may hold tasks; set under postMutex_
     std::vector<std::function<void()>> postedRunning_;
-    bool garbage_ = false;
     std::uint64_t activationEpoch_ = 0;
     std::uint64_t parentEpoch_ = 0;  // bumped by every SetParent
     std::vector<GameObject*> uiRoots_;
@@ -257,11 +272,6 @@ private:
 
     Input input_;
     ScriptedInput script_;
-    float deltaTime_ = kFixedDeltaTime;
-    float smoothDeltaTime_ = kFixedDeltaTime;
-    double time_ = 0.0;
-    double physicsAccumulator_ = 0.0;
-    std::int64_t frameCount_ = 0;
     int screenWidth_;
     int screenHeight_;
     float dpi_;
@@ -271,7 +281,6 @@ private:
     bool quitFailed_ = false;
     std::vector<std::string> openedUrls_;
     bool quitSent_ = false;
-    bool frozen_ = false;
     std::vector<AudioSource*> frozenAudio_;  // the sources the freeze paused, resumed by the thaw
     std::shared_ptr<PreferenceStore> preferences_;
     std::string persistentDataPath_;
@@ -280,10 +289,6 @@ private:
     Random seedSource_;
     Random globalRandom_;
 
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<AudioDevice> audioDevice_;
-    Registry<ParticleSystem> particles_;
-    Registry<AudioSource> audioSources_;
     Registry<Camera> cameras_;
     Registry<MeshRenderer> meshRenderers_;
     Registry<TextMesh> textMeshes_;

@@ -9,12 +9,13 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string n, bool asset)
-    : name(std::move(n)), engine_(&engine), transform_(*this), asset_(asset) {}
+    : transform_(*this), asset_(asset), name(std::move(n)), engine_(&engine) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::ChangeActive(bool active) {
     active_ = active;
+    RefreshActiveInHierarchy();
     if (asset_) return;
     ++engine_->activationEpoch_;
     if (collidersBelow_ > 0) engine_->physics().NoteShownOrHidden(*this);
@@ -29,6 +30,7 @@ void GameObject::SetParent(GameObject* parent) {
     if (parent_) parent_->AddCollidersBelow(collidersBelow_);
     transform_.parent_ = parent ? &parent->transform_ : nullptr;
     if (parent_) parent_->children_.push_back(this);
+    RefreshActiveInHierarchy();
     ++transform_.version_;
     ++engine_->activationEpoch_;
     ++engine_->parentEpoch_;
@@ -52,6 +54,12 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     else if (to < from) std::rotate(to, from, from + 1);
 }
 
+void GameObject::RefreshActiveInHierarchy() {
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& c : components_) c->ownerActive_ = activeInHierarchy_;
+    for (GameObject* child : children_) child->RefreshActiveInHierarchy();
+}
+
 void GameObject::AddCollidersBelow(int n) {
     for (GameObject* o = this; o; o = o->parent_) o->collidersBelow_ += n;
 }
@@ -59,6 +67,7 @@ void GameObject::AddCollidersBelow(int n) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     c->transform_ = &transform_;
+    c->ownerActive_ = activeInHierarchy_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (!asset_) engine_->Register(ref);

@@ -16,7 +16,39 @@ class UiElement;
 class Canvas;
 class ScrollRect;
 
-class GameObject {
+// Aligned to a cache line, with what the frame reads first: the transform fills line 0
+// (physics, cameras and cars read poses and versions), the flags, the parent and the
+// widget parts line 1 (the pointer test and physics); names and the rest come after.
+class alignas(64) GameObject {
+    Transform transform_;
+    bool active_ = true;
+    bool activeInHierarchy_ = true;
+    bool asset_ = false;
+    bool destroyed_ = false;
+    int collidersBelow_ = 0;
+
+public:
+    // The widget, canvas and scroll view on this object: for each, what GetComponent would
+    // give. The UI walks look them up on every object they pass, where a search costs a cast
+    // per component, so the UI classes keep these as they attach and detach.
+    struct UiParts {
+        Canvas* canvas = nullptr;
+        ScrollRect* scrollRect = nullptr;
+        // The widgets on the object in the order of its components, the first kListed of them
+        // (an image with its button is the common pair), so the pointer test needs no casts;
+        // elementCount counts all.
+        static constexpr int kListed = 3;
+        UiElement* elements[kListed] = {};
+        int elementCount = 0;
+        // The first widget: what GetComponent<UiElement> gives.
+        UiElement* element() const { return elementCount > 0 ? elements[0] : nullptr; }
+    };
+
+private:
+    UiParts uiParts_;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+
 public:
     GameObject(Engine& engine, std::string name, bool asset);
     GameObject(const GameObject&) = delete;
@@ -31,12 +63,9 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return active_; }
-    // Inline: the frame loop and physics ask it of every stepping component and body.
-    bool activeInHierarchy() const {
-        for (const GameObject* o = this; o; o = o->parent_)
-            if (!o->active_) return false;
-        return true;
-    }
+    // This object and every one above it active. Kept as objects are shown, hidden and
+    // moved, since physics asks it of every body each step.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Showing an object lets the components under it that never started start next frame.
     // Inline: callers set the state an object is already in every frame, which costs no call.
     void SetActive(bool active) {
@@ -72,21 +101,6 @@ public:
         return nullptr;
     }
 
-    // The widget, canvas and scroll view on this object: for each, what GetComponent would
-    // give. The UI walks look them up on every object they pass, where a search costs a cast
-    // per component, so the UI classes keep these as they attach and detach.
-    struct UiParts {
-        Canvas* canvas = nullptr;
-        ScrollRect* scrollRect = nullptr;
-        // The widgets on the object in the order of its components, the first kListed of them
-        // (an image with its button is the common pair), so the pointer test needs no casts;
-        // elementCount counts all.
-        static constexpr int kListed = 3;
-        UiElement* elements[kListed] = {};
-        int elementCount = 0;
-        // The first widget: what GetComponent<UiElement> gives.
-        UiElement* element() const { return elementCount > 0 ? elements[0] : nullptr; }
-    };
     const UiParts& uiParts() const { return uiParts_; }
     UiParts& uiParts() { return uiParts_; }
 
@@ -112,17 +126,11 @@ private:
     friend class Engine;
     void ChangeActive(bool active);
     void Attach(std::unique_ptr<Component> c);
+    // Works activeInHierarchy out again here and below, and tells the components.
+    void RefreshActiveInHierarchy();
 
     Engine* engine_;
-    Transform transform_;
-    bool active_ = true;
-    bool asset_ = false;
-    bool destroyed_ = false;
-    GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    UiParts uiParts_;
-    int collidersBelow_ = 0;
 };
 
 }  // namespace engine

@@ -220,6 +220,42 @@ TEST(FrameOrder, ComponentMovedOutFromUnderAHiddenParentStarts) {
     EXPECT_EQ(log, (Log{"item:Start", "item:Update", "item:LateUpdate"}));
 }
 
+TEST(FrameOrder, StartedComponentStopsUnderAHiddenParentAndGoesOnWhenMovedBack) {
+    Engine e({.seed = 7});
+    Log log;
+    GameObject& hidden = e.CreateObject("Pool");
+    GameObject& hiddenChild = e.CreateObject("Slot", &hidden);
+    hidden.SetActive(false);
+    GameObject& stage = e.CreateObject("Stage");
+    GameObject& item = e.CreateObject("Item", &stage);
+    GameObject& part = e.CreateObject("Part", &item);
+    part.AddComponent<Recorder>(&log, "part");
+    e.Step();
+    item.SetParent(&hiddenChild);
+    log.clear();
+    for (int i = 0; i < 2; ++i) e.Step();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(part.activeInHierarchy());
+    item.SetParent(&stage);
+    e.Step();
+    EXPECT_EQ(log, (Log{"part:Update", "part:LateUpdate"}));
+}
+
+TEST(FrameOrder, CopyOfAHiddenTreeStaysHiddenUntilShown) {
+    Engine e({.seed = 7});
+    Log log;
+    GameObject& original = e.CreateObject("Original");
+    e.CreateObject("Child", &original).AddComponent<Recorder>(&log, "copy");
+    original.SetActive(false);
+    GameObject& copy = e.Instantiate(original, {}, glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 2; ++i) e.Step();
+    EXPECT_TRUE(log.empty()) << log.front();
+    copy.SetActive(true);
+    e.Step();
+    EXPECT_EQ(log, (Log{"copy:Start", "copy:Update", "copy:LateUpdate"}));
+    EXPECT_FALSE(original.children()[0]->activeInHierarchy());
+}
+
 TEST(FrameOrder, ObjectHiddenByAnEarlierUpdateMissesTheRestOfTheFrame) {
     Engine e({.seed = 7});
     Log log;
