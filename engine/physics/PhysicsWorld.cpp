@@ -191,6 +191,15 @@ private:
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // The rotation last given to Bullet and its matrix: traffic moves without turning, so the
+    // matrix is mostly reused. On a cache line of its own, all a pose push reads of the entry.
+    struct alignas(64) PushedPose {
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        btMatrix3x3 basis;
+        PushedPose() { basis.setRotation(ToBt(rotation)); }  // the pair agrees from the start
+    };
+    static_assert(sizeof(PushedPose) == 64);
+
     struct Entry {
         BoxCollider* collider = nullptr;
         Rigidbody* body = nullptr;
@@ -203,10 +212,7 @@ struct PhysicsWorld::Impl {
         float radius = 0.0f;  // of a sphere about the object's origin holding the box
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
-        // The rotation last given to Bullet and its matrix: traffic moves without turning.
-        glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        btMatrix3x3 pushedBasis = btMatrix3x3::getIdentity();
-        bool pushedAny = false;
+        PushedPose pose;
     };
     struct Pair {
         std::uint64_t key;
@@ -390,7 +396,7 @@ struct PhysicsWorld::Impl {
     void Enter(Entry& e) {
         // The scene sets a collider's size after adding it: shape it as it is now.
         if (e.collider->center != e.builtCenter || e.collider->size != e.builtSize) BuildShape(e);
-        PushPose(e);
+        PushPose(e.pose, e.object->transform(), *e.bt);
         AddToWorld(e);
     }
 
@@ -451,25 +457,25 @@ struct PhysicsWorld::Impl {
         return end;
     }
 
-    void PushPose(Entry& e) {
-        const Transform& t = e.object->transform();
+    // Gives Bullet the transform's pose as the body's current and interpolated one.
+    static void PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt) {
         const glm::quat q = t.rotation();
-        if (!e.pushedAny || std::memcmp(&q, &e.pushedRotation, sizeof q) != 0) {
-            e.pushedBasis.setRotation(ToBt(q));
-            e.pushedRotation = q;
-            e.pushedAny = true;
+        if (std::memcmp(&q, &pose.rotation, sizeof q) != 0) {
+            pose.basis.setRotation(ToBt(q));
+            pose.rotation = q;
         }
-        const btTransform tr(e.pushedBasis, ToBt(t.position()));
-        e.bt->setWorldTransform(tr);
-        e.bt->setInterpolationWorldTransform(tr);
-        if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());
+        const btTransform tr(pose.basis, ToBt(t.position()));
+        bt.setWorldTransform(tr);
+        bt.setInterpolationWorldTransform(tr);
     }
 
     // A body in the world that code moved since the last step takes its new pose.
     void PushIfMoved(Live& l) {
         const std::uint32_t version = l.transform->version();
         if (version == l.syncedVersion) return;
-        PushPose(entries[static_cast<size_t>(l.slot)]);
+        PushPose(entries[static_cast<size_t>(l.slot)].pose, *l.transform, *l.bt);
+        // Bullet's step leaves the bounds of static bodies as they are (setForceUpdateAllAabbs).
+        if (l.kind == Kind::Static) world.updateSingleAabb(l.bt);
         l.syncedVersion = version;
         if (l.kind == Kind::Dynamic) l.bt->activate(true);
     }
