@@ -436,8 +436,8 @@ struct PhysicsWorld::Impl {
             Unpark(e);
             Enter(e);
         }
-        // Backwards as well: the order of removals is the order of Bullet's world.
-        // Removals leave the positions before the cursor as they are.
+        // Backwards as well: the order of removals is the order of Bullet's world, and a removal
+        // leaves the positions before the cursor as they are.
         for (size_t k = kinematicAt.size(); k-- > 0;) {
             const Live& l = live[kinematicAt[k]];
             if (reachers.WithinWidest(l.transform->position(), kReachLeave + l.radius)) continue;
