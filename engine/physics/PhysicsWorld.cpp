@@ -191,6 +191,15 @@ private:
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // The rotation last given to Bullet and its matrix: traffic moves without turning, so the
+    // matrix is mostly reused. On a cache line of its own, all a pose push reads of the entry.
+    struct alignas(64) PushedPose {
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        btMatrix3x3 basis;
+        PushedPose() { basis.setRotation(ToBt(rotation)); }  // the pair agrees from the start
+    };
+    static_assert(sizeof(PushedPose) == 64);
+
     struct Entry {
         BoxCollider* collider = nullptr;
         Rigidbody* body = nullptr;
@@ -200,15 +209,10 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> bt;
         bool inWorld = false;
         bool parked = false;  // shown kinematic body out of every dynamic body's reach
-        bool dynamicInWorld = false;
         float radius = 0.0f;  // of a sphere about the object's origin holding the box
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
-        std::uint32_t syncedVersion = ~0u;
-        // The rotation last given to Bullet and its matrix: traffic moves without turning.
-        glm::quat pushedRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        btMatrix3x3 pushedBasis = btMatrix3x3::getIdentity();
-        bool pushedAny = false;
+        PushedPose pose;
     };
     struct Pair {
         std::uint64_t key;
@@ -227,9 +231,22 @@ struct PhysicsWorld::Impl {
     World world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Entry> entries;
     std::vector<int> freeSlots;
-    std::vector<int> live;  // slots in the world, for the frames in which nothing was shown or hidden
-    // The dynamic and the kinematic ones among them, in the same order.
-    std::vector<int> liveDynamic, liveKinematic;
+    enum class Kind : std::uint8_t { Static, Kinematic, Dynamic };
+    // A body in Bullet's world as the walks of every step read it: packed together and in the
+    // order of the world, so that a step touches these and the objects' own fields, not the
+    // entries with their shapes and poses.
+    struct Live {
+        Transform* transform;
+        const BoxCollider* collider;  // for its enabled flag
+        btRigidBody* bt;
+        std::uint32_t syncedVersion;  // the transform's version last given to Bullet or taken from it
+        float radius;                 // the entry's, as it entered
+        int slot;
+        Kind kind;
+    };
+    std::vector<Live> live;  // for the frames in which nothing was shown or hidden
+    // Where the dynamic and the kinematic ones are in `live`, in its order.
+    std::vector<std::uint32_t> dynamicAt, kinematicAt;
     // A parked kinematic body as the reach test reads it in every step.
     struct Parked {
         const Transform* transform;
@@ -268,8 +285,8 @@ struct PhysicsWorld::Impl {
         entries.reserve(512);
         world.ReserveSlots(512);
         live.reserve(512);
-        liveDynamic.reserve(512);
-        liveKinematic.reserve(512);
+        dynamicAt.reserve(512);
+        kinematicAt.reserve(512);
         parked.reserve(512);
         shownOrHidden.reserve(64);
         reachers.Reserve(64);
@@ -285,6 +302,16 @@ struct PhysicsWorld::Impl {
     }
 
     bool IsDynamic(const Entry& e) const { return e.body && !e.body->isKinematic(); }
+    Kind KindOf(const Entry& e) const {
+        if (!e.body) return Kind::Static;
+        return e.body->isKinematic() ? Kind::Kinematic : Kind::Dynamic;
+    }
+    int SlotOf(const Entry& e) const { return static_cast<int>(&e - entries.data()); }
+
+    // The record of a body in the world (few are: a short walk over packed records).
+    Live& LiveOf(int slot) {
+        return *std::find_if(live.begin(), live.end(), [slot](const Live& l) { return l.slot == slot; });
+    }
 
     void ConfigureBody(Entry& e) {
         btRigidBody& b = *e.bt;
@@ -317,40 +344,37 @@ struct PhysicsWorld::Impl {
         ConfigureBody(e);
         world.addRigidBody(e.bt.get());
         if (IsDynamic(e)) e.bt->setGravity(e.body->useGravity ? world.getGravity() : btVector3(0, 0, 0));
-        const bool entering = !e.inWorld;
-        const int slot = static_cast<int>(&e - entries.data());
-        if (entering) live.push_back(slot);
-        e.inWorld = true;
-        e.dynamicInWorld = IsDynamic(e);
-        if (!entering) {
-            SortKinds();  // what it is may have changed, where it is in `live` did not
-        } else if (e.dynamicInWorld) {
-            liveDynamic.push_back(slot);
-        } else if (e.body) {
-            liveKinematic.push_back(slot);
+        const int slot = SlotOf(e);
+        const Kind kind = KindOf(e);
+        if (e.inWorld) {
+            LiveOf(slot).kind = kind;  // what it is may have changed, where it is in `live` did not
+        } else {
+            // Entering with the pose just pushed (Enter).
+            Transform& t = e.object->transform();
+            live.push_back(Live{&t, e.collider, e.bt.get(), t.version(), e.radius, slot, kind});
+            e.inWorld = true;
         }
-        if (e.body && !e.dynamicInWorld) widestRadius = std::max(widestRadius, e.radius);
+        IndexKinds();
+        if (kind == Kind::Kinematic) widestRadius = std::max(widestRadius, e.radius);
     }
 
     void RemoveFromWorld(Entry& e, int slot) {
         world.removeRigidBody(e.bt.get());
         e.inWorld = false;
-        std::erase(live, slot);
-        std::erase(liveDynamic, slot);
-        std::erase(liveKinematic, slot);
+        std::erase_if(live, [slot](const Live& l) { return l.slot == slot; });
+        IndexKinds();
         // The pair ends: touching again later is a new collision.
         std::erase_if(previous, [slot](std::uint64_t k) {
             return static_cast<int>(k >> 32) == slot || static_cast<int>(k & 0xffffffffu) == slot;
         });
     }
 
-    void SortKinds() {
-        liveDynamic.clear();
-        liveKinematic.clear();
-        for (int slot : live) {
-            const Entry& e = entries[static_cast<size_t>(slot)];
-            if (e.dynamicInWorld) liveDynamic.push_back(slot);
-            else if (e.body) liveKinematic.push_back(slot);
+    void IndexKinds() {
+        dynamicAt.clear();
+        kinematicAt.clear();
+        for (size_t k = 0; k < live.size(); ++k) {
+            if (live[k].kind == Kind::Dynamic) dynamicAt.push_back(static_cast<std::uint32_t>(k));
+            else if (live[k].kind == Kind::Kinematic) kinematicAt.push_back(static_cast<std::uint32_t>(k));
         }
     }
 
@@ -372,19 +396,19 @@ struct PhysicsWorld::Impl {
     void Enter(Entry& e) {
         // The scene sets a collider's size after adding it: shape it as it is now.
         if (e.collider->center != e.builtCenter || e.collider->size != e.builtSize) BuildShape(e);
-        PushPose(e);
+        PushPose(e.pose, e.object->transform(), *e.bt);
         AddToWorld(e);
     }
 
     void Park(Entry& e) {
         e.parked = true;
         widestRadius = std::max(widestRadius, e.radius);
-        parked.push_back(Parked{&e.object->transform(), e.collider, kReachEnter + e.radius, static_cast<int>(&e - entries.data())});
+        parked.push_back(Parked{&e.object->transform(), e.collider, kReachEnter + e.radius, SlotOf(e)});
     }
 
     void Unpark(Entry& e) {
         e.parked = false;
-        const int slot = static_cast<int>(&e - entries.data());
+        const int slot = SlotOf(e);
         std::erase_if(parked, [slot](const Parked& p) { return p.slot == slot; });
     }
 
@@ -396,10 +420,7 @@ struct PhysicsWorld::Impl {
     // world was given (Park, AddToWorld), and the enter gap is below the leave gap.
     void UpdateReach() {
         reachers.Clear(kReachLeave + widestRadius);
-        for (int slot : liveDynamic) {
-            const Entry& e = entries[static_cast<size_t>(slot)];
-            reachers.Add(e.object->transform().position(), e.radius);
-        }
+        for (std::uint32_t k : dynamicAt) reachers.Add(live[k].transform->position(), live[k].radius);
         reachers.Close();
         // Backwards: entries move between the lists behind the cursor.
         const Reachers::Box box = reachers.box();
@@ -415,11 +436,13 @@ struct PhysicsWorld::Impl {
             Unpark(e);
             Enter(e);
         }
-        // Backwards as well: the order of removals is the order of Bullet's world.
-        for (size_t k = liveKinematic.size(); k-- > 0;) {
-            const int slot = liveKinematic[k];
+        // Backwards as well: the order of removals is the order of Bullet's world, and a removal
+        // leaves the positions before the cursor as they are.
+        for (size_t k = kinematicAt.size(); k-- > 0;) {
+            const Live& l = live[kinematicAt[k]];
+            if (reachers.WithinWidest(l.transform->position(), kReachLeave + l.radius)) continue;
+            const int slot = l.slot;
             Entry& e = entries[static_cast<size_t>(slot)];
-            if (reachers.WithinWidest(e.object->transform().position(), kReachLeave + e.radius)) continue;
             RemoveFromWorld(e, slot);
             Park(e);
         }
@@ -434,19 +457,27 @@ struct PhysicsWorld::Impl {
         return end;
     }
 
-    void PushPose(Entry& e) {
-        const Transform& t = e.object->transform();
+    // Gives Bullet the transform's pose as the body's current and interpolated one.
+    static void PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt) {
         const glm::quat q = t.rotation();
-        if (!e.pushedAny || std::memcmp(&q, &e.pushedRotation, sizeof q) != 0) {
-            e.pushedBasis.setRotation(ToBt(q));
-            e.pushedRotation = q;
-            e.pushedAny = true;
+        if (std::memcmp(&q, &pose.rotation, sizeof q) != 0) {
+            pose.basis.setRotation(ToBt(q));
+            pose.rotation = q;
         }
-        const btTransform tr(e.pushedBasis, ToBt(t.position()));
-        e.bt->setWorldTransform(tr);
-        e.bt->setInterpolationWorldTransform(tr);
-        if (e.inWorld && !e.body) world.updateSingleAabb(e.bt.get());
-        e.syncedVersion = t.version();
+        const btTransform tr(pose.basis, ToBt(t.position()));
+        bt.setWorldTransform(tr);
+        bt.setInterpolationWorldTransform(tr);
+    }
+
+    // A body in the world that code moved since the last step takes its new pose.
+    void PushIfMoved(Live& l) {
+        const std::uint32_t version = l.transform->version();
+        if (version == l.syncedVersion) return;
+        PushPose(entries[static_cast<size_t>(l.slot)].pose, *l.transform, *l.bt);
+        // Bullet's step leaves the bounds of static bodies as they are (setForceUpdateAllAabbs).
+        if (l.kind == Kind::Static) world.updateSingleAabb(l.bt);
+        l.syncedVersion = version;
+        if (l.kind == Kind::Dynamic) l.bt->activate(true);
     }
 
     void BuildShape(Entry& e) {
@@ -488,10 +519,9 @@ struct PhysicsWorld::Impl {
     // rather than among them: true unless one leaves the world (its collider was disabled) or a
     // static one was moved (its bounds change in Bullet's broadphase, as entering bodies do).
     bool LiveOrderFree() const {
-        for (int slot : live) {
-            const Entry& e = entries[static_cast<size_t>(slot)];
-            if (!e.collider->enabled) return false;
-            if (!e.body && e.object->transform().version() != e.syncedVersion) return false;
+        for (const Live& l : live) {
+            if (!l.collider->enabled) return false;
+            if (l.kind == Kind::Static && l.transform->version() != l.syncedVersion) return false;
         }
         return true;
     }
@@ -513,16 +543,14 @@ struct PhysicsWorld::Impl {
         for (const GameObject* child : o.children()) NoteShownOrHidden(*child);
     }
 
-    void SyncLive(int slot) {
-        Entry& e = entries[static_cast<size_t>(slot)];
-        if (!e.collider->enabled) {
-            RemoveFromWorld(e, slot);
+    void SyncLive(Live& l) {
+        if (!l.collider->enabled) {
+            const int slot = l.slot;
+            RemoveFromWorld(entries[static_cast<size_t>(slot)], slot);
             walkAll = true;  // see SyncEntry
             return;
         }
-        if (e.object->transform().version() == e.syncedVersion) return;
-        PushPose(e);
-        if (IsDynamic(e)) e.bt->activate(true);
+        PushIfMoved(l);
     }
 
     // Forces and impulses given since the last step act on the bodies that are dynamic and
@@ -572,7 +600,6 @@ struct PhysicsWorld::Impl {
                 if (!e.collider->enabled) walkAll = true;
                 return;
             }
-            const bool versionChanged = e.object->transform().version() != e.syncedVersion;
             if (e.parked) {
                 // Its pose is pushed when it comes within reach.
             } else if (!e.inWorld) {
@@ -583,21 +610,20 @@ struct PhysicsWorld::Impl {
                 } else {
                     Enter(e);
                 }
-            } else if (versionChanged) {
-                PushPose(e);
-                if (IsDynamic(e)) e.bt->activate(true);
+            } else {
+                PushIfMoved(LiveOf(static_cast<int>(i)));
             }
         }
     }
 
     void PullPoses() {
-        for (int slot : liveDynamic) {
-            Entry& e = entries[static_cast<size_t>(slot)];
-            const btTransform& tr = e.bt->getWorldTransform();
-            Transform& t = e.object->transform();
+        for (std::uint32_t k : dynamicAt) {
+            Live& l = live[k];
+            const btTransform& tr = l.bt->getWorldTransform();
+            Transform& t = *l.transform;
             t.SetPosition(ToGlm(tr.getOrigin()));
             t.SetRotation(ToGlm(tr.getRotation()));
-            e.syncedVersion = t.version();
+            l.syncedVersion = t.version();
         }
     }
 
@@ -765,7 +791,9 @@ void PhysicsWorld::NotePush(Rigidbody& rb) { impl_->NotePush(rb); }
 void PhysicsWorld::SetKinematic(Rigidbody& rb, bool) {
     if (rb.slot_ < 0) return;
     Impl::Entry& e = impl_->entries[static_cast<size_t>(rb.slot_)];
-    if (e.dynamicInWorld == impl_->IsDynamic(e)) return;
+    // In the world it is re-added as what it is now; parked, it may have to be simulated; out of
+    // both it is configured when it enters.
+    if (e.inWorld ? impl_->LiveOf(rb.slot_).kind == impl_->KindOf(e) : !e.parked) return;
     impl_->Reconfigure(e);
 }
 

@@ -538,6 +538,31 @@ TEST_F(PhysicsTest, KinematicBodiesLeaveTheWorldOnlyWellBeyondTheReachAndJoinWhe
     EXPECT_EQ(Enters(far, *e.Find("Ground")), 1);
 }
 
+// A body that was dynamic in the world, made kinematic while hidden and parked when shown,
+// is simulated again as soon as it is made dynamic: what it was the last time it was in the
+// world does not count.
+TEST_F(PhysicsTest, ParkedBodyThatWasDynamicBeforeIsSimulatedWhenMadeDynamicAgain) {
+    GameObject& ground = Box("Ground", Body::Static, {0, -1, 0}, {400, 1, 400});  // top at y = -0.5
+    Rb(Box("Crate", Body::Dynamic, {0, 0, 0})).useGravity = false;
+    GameObject& car = Box("Car", Body::Dynamic, {0, 2, 100});
+    Frames(60);
+    ASSERT_EQ(Enters(car, ground), 1);
+
+    car.SetActive(false);
+    e.Step();
+    Rb(car).SetKinematic(true);
+    car.SetActive(true);
+    car.transform().SetPosition({0, 2, 100});
+    Frames(2);
+    ASSERT_EQ(e.physics().bodiesInWorld(), 2u) << "far from the crate it is parked";
+
+    Rb(car).SetKinematic(false);
+    Frames(60);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 3u);
+    EXPECT_NEAR(car.transform().position().y, 0.0f, 0.03f);
+    EXPECT_EQ(Enters(car, ground), 2);
+}
+
 // The reach test leaves most far bodies out by a box round the dynamic spheres; that must never
 // change an answer of the sphere test, also for points a float step either side of its edge.
 namespace {
