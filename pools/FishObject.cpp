@@ -24,6 +24,7 @@ constexpr float kMinimumRewardCoins = 1000.0f;
 
 FishObject::FishObject() {
     RunningCar_Array.reserve(kTrafficSlots);
+    runningCarTransforms.reserve(kTrafficSlots);
     RunningCar_Active_Array.reserve(kTrafficSlots);
     RunningCar_00_Check_Array.reserve(kTrafficSlots);
 }
@@ -40,6 +41,7 @@ GameCar* FishObject::MakeCar(int level, const glm::quat& rotation) {
 
 void FishObject::RunningCar_Array_Set() {
     RunningCar_Array.clear();
+    runningCarTransforms.clear();
     RunningCar_Active_Array.clear();
     const int end = std::min(kTrafficModelEnd, static_cast<int>(LevelFishTemplate_List.size()));
     for (int i = 0; i < end; ++i) {
@@ -47,6 +49,7 @@ void FishObject::RunningCar_Array_Set() {
         GameCar* car = MakeCar(i, createdCar_Rotation);
         car->RunningCar_Index = static_cast<int>(RunningCar_Array.size());
         RunningCar_Array.push_back(car);
+        runningCarTransforms.push_back(&car->transform());
         RunningCar_Active_Array.push_back(false);
         car->ObjectSetActive(false);
     }

@@ -15,6 +15,7 @@ class GameObject;
 class Image;
 class ParticleSystem;
 class Text;
+class Transform;
 }  // namespace engine
 
 class Data;
@@ -42,6 +43,9 @@ public:
 
     // ---- traffic table (index = slot) ------------------------------------------------------------
     std::vector<GameCar*> RunningCar_Array;
+    // Each slot's car transform, beside the table: the traffic step moves every car each frame
+    // and would otherwise read the car's component for it, one more cache line per car.
+    std::vector<engine::Transform*> runningCarTransforms;
     // One byte per slot (0 or 1) rather than packed bits: the traffic step reads them every frame.
     std::vector<char> RunningCar_Active_Array;
     std::vector<char> RunningCar_00_Check_Array;

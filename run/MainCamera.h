@@ -49,6 +49,10 @@ public:
     static inline int running_Start_Z_Position = 0;
     static inline int getCoinValue_Total = 0;
 
+    // The fields the frame step reads come first and together (flags, the cars and their
+    // motion, traffic, the camera's driving view, where the road grows next), so that it
+    // touches a few cache lines of this object rather than most of them.
+
     // ---- run flags and counters ----------------------------------------------------------
     bool GameCarCrash_Bool = false;
     bool GameCarCrash_00_Bool = false;
@@ -66,28 +70,11 @@ public:
     bool GameCarRight_01 = false;
     float updataTime = 0.0f;
 
-    // Touch rule scratch; the centre is replaced at start by half the screen width.
-    float MousePosition_X_Center = 400.0f;
-    float MousePosition_X = 0.0f;
-    int touchCount = 0;
-    engine::Touch touch{};
-
-    // ---- references (scene) ------------------------------------------------------------------
+    // ---- the cars (scene) ----------------------------------------------------------------------
     GameCar* GameCar_00 = nullptr;
     GameCar* GameCar_01 = nullptr;
-    ::Sound_Control* Sound_Control = nullptr;
-    ::UI_Control* UI_Control = nullptr;
     ::FishObject* FishObject = nullptr;
-    ::Game_Continue_Menu* Game_Continue_Menu = nullptr;
-    engine::GameObject* Smoke_Particle_Object_00 = nullptr;
-    engine::GameObject* Smoke_Particle_Object_01 = nullptr;
-    engine::ParticleSystem* Smoke_Particle_System_00 = nullptr;
-    engine::ParticleSystem* Smoke_Particle_System_01 = nullptr;
-    // Handed over by the pools for each celebration.
-    engine::GameObject* Success_Particle_Object_00 = nullptr;
-    engine::GameObject* Success_Particle_Object_01 = nullptr;
-    engine::ParticleSystem* Success_Particle_System_00 = nullptr;
-    engine::ParticleSystem* Success_Particle_System_01 = nullptr;
+    GameCar* GameCar_Before = nullptr;  // set only by the scene
 
     // ---- car motion --------------------------------------------------------------------------
     float GameCarLeft_X_00 = -7.7f;
@@ -99,66 +86,11 @@ public:
     glm::quat Car_Driving_Quaternion = engine::Euler(0.0f, 0.0f, 0.0f);
     glm::quat Car_Driving_R_Quaternion = engine::Euler(0.0f, 10.0f, 0.0f);
     glm::quat Car_Driving_L_Quaternion = engine::Euler(0.0f, -10.0f, 0.0f);
-    glm::quat gameCarRotation_Zero = engine::Euler(0.0f, 0.0f, 0.0f);
-    glm::vec3 zeroVector3{0.0f};
     float GameCarSpeed_Fix = 100.0f;
     float GameCarSpeed_00 = 0.0f;
     float GameCarSpeed_01 = 0.0f;
     float GameCarSpeed_Now_00 = 0.0f;  // kept in step with the stream speeds; read by nothing
     float GameCarSpeed_Now_01 = 0.0f;
-    std::vector<int> CarSpeed_List;  // one rating per level's car; zeros until the scene fills it
-
-    // ---- camera ----------------------------------------------------------------------------------
-    engine::Camera* mainCamera = nullptr;
-    engine::Camera* UI_Camera = nullptr;
-    glm::vec3 mainCamera_PositionTarget{0.0f};
-    glm::quat GameStartWait_Camera_Quaternion = engine::Euler(35.0f, 0.0f, 0.0f);
-    glm::quat Driving_Camera_Quaternion = engine::Euler(16.7f, 0.0f, 0.0f);
-    glm::quat Crash_Camera_Quaternion_00 = engine::Euler(15.0f, 7.0f, 0.0f);
-    glm::quat Crash_Camera_Quaternion_01 = engine::Euler(15.0f, -7.0f, 0.0f);
-    glm::quat mainCamrea_Rotation_drive = engine::Euler(50.0f, 0.0f, 0.0f);
-    int AdSmartBannerHeight_pixel = 0;
-    float AdSmartBannerHeight_rate = 0.0f;
-
-    // ---- level set-up and road ------------------------------------------------------------------
-    static constexpr int kLoadSlotCount = 11;
-    std::vector<engine::GameObject*> Load_Cross_List;
-    std::vector<engine::GameObject*> Load_Line_List;
-    std::array<engine::GameObject*, kLoadSlotCount> LoadActive_List{};
-    int Load_Create_Index = 0;
-    int Load_Line_Count = 0;
-    float loadGapDistance = 31.5f;
-    glm::vec3 load_NowPosition{0.0f};
-    int CreateCheckPosition_Index = 0;
-    glm::vec3 load_CreateCheckPosition{0.0f};
-    engine::GameObject* LoadObject = nullptr;
-    int LoadIndex = 0;
-    glm::quat RoadRotation_00 = engine::Euler(0.0f, 0.0f, 0.0f);
-    glm::quat RoadRotation_180 = engine::Euler(0.0f, 180.0f, 0.0f);
-    std::vector<glm::vec4> Block_MaterialColor_List;
-    engine::MaterialPtr BlockMaterial;
-    std::vector<engine::SpritePtr> NumSprite_List;  // digits "0" to "9"
-    engine::Image* LevelTitle_00_Image = nullptr;    // tens digit
-    engine::Image* LevelTitle_0_Image = nullptr;     // units digit
-    engine::GameObject* LevelTitle_Object = nullptr;
-    engine::GameObject* ChampionshipTitle_Object = nullptr;
-    engine::Image* DistancePersent_Image = nullptr;
-    engine::GameObject* ArrowObject = nullptr;
-    engine::Random gameRandom;
-
-    // ---- run coins -------------------------------------------------------------------------------
-    engine::Text* GetCoinValue_Total_Text = nullptr;
-    engine::GameObject* GetCoinValue_Object = nullptr;
-    ::GameCarCoin_Object* GameCarCoin_Object = nullptr;
-
-    // ---- line-up -----------------------------------------------------------------------------------
-    int drivingCar_Level = 0;
-    int drivingCar_Level_Sub = 0;
-    int RandomGameCar_TempLevel = 0;
-    engine::Image* Speed_Progress_00 = nullptr;
-    engine::Image* Speed_Progress_01 = nullptr;
-    engine::Text* Speed_Text_00 = nullptr;
-    engine::Text* Speed_Text_01 = nullptr;
 
     // ---- traffic -------------------------------------------------------------------------------------
     bool RunningCar_Create_Ing = false;
@@ -184,11 +116,87 @@ public:
     float RunningCar_GameCar_Gap = 0.0f;
     int randomParkedCar_Level = 0;
 
+    // ---- camera ----------------------------------------------------------------------------------
+    engine::Camera* mainCamera = nullptr;
+    glm::vec3 mainCamera_PositionTarget{0.0f};
+    glm::quat Driving_Camera_Quaternion = engine::Euler(16.7f, 0.0f, 0.0f);
+    glm::quat GameStartWait_Camera_Quaternion = engine::Euler(35.0f, 0.0f, 0.0f);
+    glm::quat Crash_Camera_Quaternion_00 = engine::Euler(15.0f, 7.0f, 0.0f);
+    glm::quat Crash_Camera_Quaternion_01 = engine::Euler(15.0f, -7.0f, 0.0f);
+    glm::quat mainCamrea_Rotation_drive = engine::Euler(50.0f, 0.0f, 0.0f);
+    engine::Camera* UI_Camera = nullptr;
+    int AdSmartBannerHeight_pixel = 0;
+    float AdSmartBannerHeight_rate = 0.0f;
+
+    // ---- level set-up and road ------------------------------------------------------------------
+    static constexpr int kLoadSlotCount = 11;
+    float loadGapDistance = 31.5f;
+    glm::vec3 load_CreateCheckPosition{0.0f};
+    std::vector<engine::GameObject*> Load_Cross_List;
+    std::vector<engine::GameObject*> Load_Line_List;
+    std::array<engine::GameObject*, kLoadSlotCount> LoadActive_List{};
+    int Load_Create_Index = 0;
+    int Load_Line_Count = 0;
+    glm::vec3 load_NowPosition{0.0f};
+    int CreateCheckPosition_Index = 0;
+    engine::GameObject* LoadObject = nullptr;
+    int LoadIndex = 0;
+    glm::quat RoadRotation_00 = engine::Euler(0.0f, 0.0f, 0.0f);
+    glm::quat RoadRotation_180 = engine::Euler(0.0f, 180.0f, 0.0f);
+    std::vector<glm::vec4> Block_MaterialColor_List;
+    engine::MaterialPtr BlockMaterial;
+    std::vector<engine::SpritePtr> NumSprite_List;  // digits "0" to "9"
+    engine::Image* LevelTitle_00_Image = nullptr;    // tens digit
+    engine::Image* LevelTitle_0_Image = nullptr;     // units digit
+    engine::GameObject* LevelTitle_Object = nullptr;
+    engine::GameObject* ChampionshipTitle_Object = nullptr;
+    engine::Image* DistancePersent_Image = nullptr;
+    engine::GameObject* ArrowObject = nullptr;
+
+    // ---- car motion and traffic, read rarely ---------------------------------------------------------
+    glm::quat gameCarRotation_Zero = engine::Euler(0.0f, 0.0f, 0.0f);
+    glm::vec3 zeroVector3{0.0f};
+    std::vector<int> CarSpeed_List;  // one rating per level's car; zeros until the scene fills it
+    engine::Random gameRandom;
+
+    // Touch rule scratch; the centre is replaced at start by half the screen width.
+    float MousePosition_X_Center = 400.0f;
+    float MousePosition_X = 0.0f;
+    int touchCount = 0;
+    engine::Touch touch{};
+
+    // ---- other references (scene) ------------------------------------------------------------------
+    ::Sound_Control* Sound_Control = nullptr;
+    ::UI_Control* UI_Control = nullptr;
+    ::Game_Continue_Menu* Game_Continue_Menu = nullptr;
+    engine::GameObject* Smoke_Particle_Object_00 = nullptr;
+    engine::GameObject* Smoke_Particle_Object_01 = nullptr;
+    engine::ParticleSystem* Smoke_Particle_System_00 = nullptr;
+    engine::ParticleSystem* Smoke_Particle_System_01 = nullptr;
+    // Handed over by the pools for each celebration.
+    engine::GameObject* Success_Particle_Object_00 = nullptr;
+    engine::GameObject* Success_Particle_Object_01 = nullptr;
+    engine::ParticleSystem* Success_Particle_System_00 = nullptr;
+    engine::ParticleSystem* Success_Particle_System_01 = nullptr;
+
+    // ---- run coins -------------------------------------------------------------------------------
+    engine::Text* GetCoinValue_Total_Text = nullptr;
+    engine::GameObject* GetCoinValue_Object = nullptr;
+    ::GameCarCoin_Object* GameCarCoin_Object = nullptr;
+
+    // ---- line-up -----------------------------------------------------------------------------------
+    int drivingCar_Level = 0;
+    int drivingCar_Level_Sub = 0;
+    int RandomGameCar_TempLevel = 0;
+    engine::Image* Speed_Progress_00 = nullptr;
+    engine::Image* Speed_Progress_01 = nullptr;
+    engine::Text* Speed_Text_00 = nullptr;
+    engine::Text* Speed_Text_01 = nullptr;
+
     // ---- crash and success ---------------------------------------------------------------------------
     engine::ParticleSystem* Explosion_Particle_System = nullptr;
     int Success_Particle_00_index = 0;
     int Success_Particle_01_index = 0;
-    GameCar* GameCar_Before = nullptr;  // set only by the scene
 
     // ---- engine steps ------------------------------------------------------------------------------------
     void Start() override;

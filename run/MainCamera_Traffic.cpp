@@ -62,7 +62,7 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     const int slots = std::min(RunningCar_Array_Count, static_cast<int>(pools.RunningCar_Array.size()));
     char* const active = pools.RunningCar_Active_Array.data();
     const char* const stream00Of = pools.RunningCar_00_Check_Array.data();
-    GameCar* const* const cars = pools.RunningCar_Array.data();
+    engine::Transform* const* const transforms = pools.runningCarTransforms.data();
     // Worked on in locals: the writes to the cars could otherwise alias these fields, so each
     // would be stored and read back per car. The fields keep the last car's values.
     const float backZ = Back_GameCar_Z;
@@ -72,9 +72,8 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     glm::vec3 from{0.0f}, to{0.0f};
     float gap = 0.0f;
     const auto move = [&](int i) {
-        GameCar* car = cars[i];
         const bool stream00 = stream00Of[i] != 0;
-        engine::Transform& carTransform = car->transform();
+        engine::Transform& carTransform = *transforms[i];
         from = carTransform.position();
 
         float z = from.z;
@@ -93,7 +92,7 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
         gap = z - backZ;
         if (gap < kRemoveBehind || gap > kRemoveAhead) {
             active[i] = false;
-            car->ObjectSetActive(false);
+            pools.RunningCar_Array[static_cast<size_t>(i)]->ObjectSetActive(false);
         }
     };
     // Most slots stand empty: the flags are read eight at a time (each is 0 or 1), in order.

@@ -50,6 +50,14 @@ constexpr std::array<KeyRow, 6> kKeys{{
     {engine::Key::D, 1, +1, {{{Tail, kNone, 1, -1}, kNoTurn}}, {{{Tail, kNone, 1, +1}, kNoTurn}}},
 }};
 
+// The keys alone, in the table's order: every frame reads all six, and a row spans most of a
+// cache line, so reading the keys from the rows would touch six lines for six bytes.
+constexpr auto kKeyList = [] {
+    std::array<engine::Key, kKeys.size()> keys{};
+    for (size_t k = 0; k < kKeys.size(); ++k) keys[k] = kKeys[k].key;
+    return keys;
+}();
+
 // Inlined: several run every frame, and a call costs about as much as the product.
 [[gnu::always_inline]] inline void TurnOwn(engine::GameObject* o, const glm::quat& turn) {
     if (!o) return;
@@ -197,8 +205,8 @@ void EdgePlaneControl::Update() {
     unsigned heldKeys = 0;
     // The body's turns first, in the table's order; the surfaces' turns never read the body.
     for (size_t k = 0; k < kKeys.size(); ++k) {
+        if (!input.GetKey(kKeyList[k])) continue;
         const KeyRow& row = kKeys[k];
-        if (!input.GetKey(row.key)) continue;
         heldKeys |= 1u << k;
         TurnOwn(plane, TurnFor(BodyKind(kBodyTurn, row.bodyAxis, row.bodySign), row.bodyAxis, row.bodySign * r));
     }
