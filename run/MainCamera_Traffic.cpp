@@ -74,19 +74,23 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     const auto move = [&](int i) {
         const bool stream00 = stream00Of[i] != 0;
         engine::Transform& carTransform = *transforms[i];
-        from = carTransform.position();
+        const glm::vec3 at = carTransform.position();
 
-        float z = from.z;
+        float z = at.z;
         const float step = stream00 ? move00 : move01;
         if (!escaping) {
             z += step;
         } else {
             // Escaping: only the cars ahead of their player car drive away.
             const float playerZ = (stream00 ? GameCar_00 : GameCar_01)->transform().position().z;
-            if (from.z > playerZ) z += step;
+            if (at.z > playerZ) z += step;
         }
-        to = glm::vec3(from.x, kTrafficHeight, z);
-        carTransform.SetPosition(to);
+        // Built and handed over in registers: built in `to`, which the loop keeps in memory,
+        // it was read back wider than it was written, and that read waits for the writes.
+        const glm::vec3 next(at.x, kTrafficHeight, z);
+        carTransform.SetPosition(next);
+        from = at;
+        to = next;
         moved = true;
 
         gap = z - backZ;

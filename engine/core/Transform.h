@@ -32,14 +32,14 @@ public:
     }
     void SetPosition(const glm::vec3& world) {
         if (!parent_) [[likely]]
-            localPosition_ = world;
+            Store(localPosition_, world);
         else
             SetParentedPosition(world);
         ++version_;
     }
     void SetRotation(const glm::quat& world) {
         if (!parent_) [[likely]]
-            localRotation_ = world;
+            Store(localRotation_, world);
         else
             SetParentedRotation(world);
         ++version_;
@@ -56,11 +56,11 @@ public:
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& p) {
-        localPosition_ = p;
+        Store(localPosition_, p);
         ++version_;
     }
     void SetLocalRotation(const glm::quat& r) {
-        localRotation_ = r;
+        Store(localRotation_, r);
         ++version_;
     }
     // SetLocalRotation(localRotation() * ownTurn): a turn about the object's own axes, bit
@@ -81,6 +81,20 @@ public:
     std::uint32_t version() const { return version_; }
 
 private:
+    // Copied a float at a time. A value just built from separate floats sits in separate
+    // four-byte stores; copied whole, the compiler reads it back in wider loads, and such a
+    // load waits until those stores have drained, in every call in every frame.
+    static void Store(glm::vec3& to, const glm::vec3& v) {
+        to.x = v.x;
+        to.y = v.y;
+        to.z = v.z;
+    }
+    static void Store(glm::quat& to, const glm::quat& q) {
+        to.x = q.x;
+        to.y = q.y;
+        to.z = q.z;
+        to.w = q.w;
+    }
     static glm::quat TurnedBy(const glm::quat& p, const glm::quat& q);
     friend class GameObject;
     friend class Engine;
