@@ -32,6 +32,9 @@ void AudioSource::Play() {
     if (!clip || clip->samples.empty()) return;
     playing_ = true;
     ++playCount_;
+    // A clip freed and another made at its address while the source was silent: look again.
+    lengthOf_ = clip.get();
+    clipLength_ = clip->length();
     if (device()) voice_ = device()->Start(*clip, volume_, pitch_, loop);
 }
 
@@ -80,6 +83,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     slot->clip = oneShot.get();
     slot->hold = oneShot;
     slot->position = 0.0f;
+    slot->length = oneShot->length();
     slot->voice = device() ? device()->Start(*oneShot, volume_ * volumeScale, pitch_, false) : 0;
 }
 
@@ -87,7 +91,11 @@ void AudioSource::Advance(float dt) {
     const float step = dt * (pitch_ > 0.0f ? pitch_ : 0.0f);
     if (playing_ && !paused_ && clip) {
         position_ += step;
-        const float len = clip->length();
+        if (clip.get() != lengthOf_) {
+            lengthOf_ = clip.get();
+            clipLength_ = clip->length();
+        }
+        const float len = clipLength_;
         if (position_ >= len) {
             if (loop && len > 0.0f) {
                 while (position_ >= len) position_ -= len;
@@ -100,7 +108,7 @@ void AudioSource::Advance(float dt) {
     for (OneShot& s : oneShots_) {
         if (!s.clip) continue;
         s.position += step;
-        if (s.position >= s.clip->length()) {
+        if (s.position >= s.length) {
             if (s.voice && device()) device()->Stop(s.voice);
             s = OneShot{};
             --oneShotsPlaying_;

@@ -61,6 +61,7 @@ private:
         AudioClipPtr hold;
         AudioDevice::Voice voice = 0;
         float position = 0.0f;
+        float length = 0.0f;  // the clip's, kept here so the frame does not read the clip
     };
     static constexpr int kMaxOneShots = 8;
 
@@ -71,6 +72,10 @@ private:
     float pitch_ = 1.0f;
     float position_ = 0.0f;
     AudioDevice::Voice voice_ = 0;
+    // The length of the clip `clip` held when it was last looked at: the frame compares the
+    // pointer only, instead of reading the clip's line and dividing every frame.
+    const AudioClip* lengthOf_ = nullptr;
+    float clipLength_ = 0.0f;
     std::array<OneShot, kMaxOneShots> oneShots_{};
     const AudioClip* lastOneShot_ = nullptr;
     float lastOneShotVolume_ = 0.0f;

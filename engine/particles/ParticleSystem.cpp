@@ -14,12 +14,6 @@ void ParticleSystem::Stop() {
     time_ = 0.0f;
 }
 
-void ParticleSystem::Advance(float dt) {
-    if (!playing_) return;
-    time_ += dt;
-    if (!loop && time_ >= duration) playing_ = false;
-}
-
 void ParticleSystem::OnAttached(Engine& engine) { engine.particles().Add(this); }
 void ParticleSystem::OnDetached(Engine& engine) { engine.particles().Remove(this); }
 

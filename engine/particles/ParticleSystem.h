@@ -11,6 +11,11 @@
 namespace engine {
 
 class ParticleSystem : public Behaviour<ParticleSystem> {
+    // What the frame reads of every effect, most of them not playing, first, beside the
+    // component's own first bytes (and duration and loop just after).
+    bool playing_ = false;
+    float time_ = 0.0f;
+
 public:
     // Emitter settings (scene content).
     float duration = 1.0f;
@@ -32,16 +37,17 @@ public:
     bool isPlaying() const { return playing_; }
     float time() const { return time_; }
 
-    // Engine side: advance the play clock.
-    void Advance(float dt);
+    // Engine side: advance the play clock. Inline, since most effects most frames are
+    // not playing and the engine asks each of them.
+    void Advance(float dt) {
+        if (!playing_) return;
+        time_ += dt;
+        if (!loop && time_ >= duration) playing_ = false;
+    }
 
 protected:
     void OnAttached(Engine& engine) override;
     void OnDetached(Engine& engine) override;
-
-private:
-    bool playing_ = false;
-    float time_ = 0.0f;
 };
 
 }  // namespace engine

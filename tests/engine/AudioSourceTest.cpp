@@ -116,6 +116,18 @@ TEST_F(AudioTest, PauseHoldsThePositionAndUnPauseGoesOn) {
     EXPECT_FALSE(src.isPaused());
 }
 
+// The clock runs against the clip the source holds now, even one handed over mid-play.
+TEST_F(AudioTest, AClipSwappedWhilePlayingEndsByItsOwnLength) {
+    src.clip = Clip("engine", 1.0f);
+    src.Play();
+    Seconds(0.3f);
+    src.clip = Clip("short", 0.5f);
+    Seconds(0.1f);
+    EXPECT_TRUE(src.isPlaying()) << "0.4 s into a 0.5 s clip";
+    Seconds(0.2f);
+    EXPECT_FALSE(src.isPlaying()) << "0.6 s is past the new clip's end, not the old one's";
+}
+
 TEST_F(AudioTest, PlayStartsTheClipOver) {
     src.clip = Clip("engine", 1.0f);
     src.Play();

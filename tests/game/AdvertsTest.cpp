@@ -85,6 +85,20 @@ TEST_F(AdvertsTest, TheBannerComesUpOnceLoadedAndStaysInTheStripTheViewsLeave) {
     EXPECT_TRUE(adMob().BannerShowing()) << "the banner stays until the app quits";
 }
 
+// A window can be resized or moved to a screen of another dpi while the strip shows.
+TEST_F(AdvertsTest, TheStripFollowsANewScreenSizeAndDpi) {
+    StartUp();
+    Seconds(1.1f);
+    ASSERT_TRUE(ads().bannerStrip().shown());
+    Frames(3);  // the strip placed, then frames where nothing changed
+    engine().SetScreen(engine().screenWidth() / 2, engine().screenHeight() / 2, 2.0f * engine().dpi());
+    const int strip = 2 * main().AdSmartBannerHeight_pixel;
+    Frames(1);
+    const engine::ScreenRect r = ads().bannerStrip().strip->screenRect();
+    EXPECT_NEAR(r.y, engine().screenHeight() - strip, 0.5f);
+    EXPECT_NEAR(r.height, strip, 0.5f);
+}
+
 struct RemovalCase {
     const char* name;
     bool flagAtStartUp;  // else: set later, as a loaded cloud save sets it, or the quit path

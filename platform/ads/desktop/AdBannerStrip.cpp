@@ -12,14 +12,22 @@ namespace platform::ads {
 
 void AdBannerStrip::Show(bool shown) {
     gameObject().SetActive(shown);
-    if (shown) Update();
+    if (shown) Place();
 }
 
 bool AdBannerStrip::shown() const { return gameObject().activeSelf(); }
 
 void AdBannerStrip::Update() {
+    if (!strip || !engine_) return;
+    const PlacedFor now{strip, engine_->screenWidth(), engine_->screenHeight(), engine_->dpi()};
+    if (now == placedFor_) return;
+    Place();
+}
+
+void AdBannerStrip::Place() {
     if (!strip) return;
     const engine::Engine& e = gameObject().engine();
+    placedFor_ = PlacedFor{strip, e.screenWidth(), e.screenHeight(), e.dpi()};
     // The strip in pixels, set in canvas units of this full-window canvas.
     const float scale = std::max(strip->canvasScale(), 1e-6f);
     const float height = static_cast<float>(StandardBannerHeightPixels(e.dpi())) / scale;
