@@ -68,32 +68,49 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     const float backZ = Back_GameCar_Z;
     const float move00 = RunningCar_00_MoveValue, move01 = RunningCar_01_MoveValue;
     const bool escaping = RunningCar_Fast_Far;
+    // Picked by the car's stream flag (0 or 1) without a branch: the streams interleave
+    // along the slots, so a branch on the flag would be mispredicted about every other car.
+    const float stepOf[2] = {move01, move00};
     bool moved = false;
-    glm::vec3 from{0.0f}, to{0.0f};
+    // The last car's place before and after its move, kept as floats: as glm::vec3 locals the
+    // compiler copied them through the stack with wider reads than its writes, each of which
+    // waited for those writes.
+    float lastX = 0.0f, lastY = 0.0f, lastZ = 0.0f, lastNextZ = 0.0f;
     float gap = 0.0f;
     const auto move = [&](int i) {
         const bool stream00 = stream00Of[i] != 0;
         engine::Transform& carTransform = *transforms[i];
-        const glm::vec3 at = carTransform.position();
+        // The pool's cars are roots; their place is read a float at a time (see above).
+        float x, y, z;
+        if (!carTransform.parent()) [[likely]] {
+            const glm::vec3& at = carTransform.localPosition();
+            x = at.x;
+            y = at.y;
+            z = at.z;
+        } else {
+            const glm::vec3 at = carTransform.position();
+            x = at.x;
+            y = at.y;
+            z = at.z;
+        }
 
-        float z = at.z;
-        const float step = stream00 ? move00 : move01;
+        float nextZ = z;
+        const float step = stepOf[stream00];
         if (!escaping) {
-            z += step;
+            nextZ += step;
         } else {
             // Escaping: only the cars ahead of their player car drive away.
             const float playerZ = (stream00 ? GameCar_00 : GameCar_01)->transform().position().z;
-            if (at.z > playerZ) z += step;
+            if (z > playerZ) nextZ += step;
         }
-        // Built and handed over in registers: built in `to`, which the loop keeps in memory,
-        // it was read back wider than it was written, and that read waits for the writes.
-        const glm::vec3 next(at.x, kTrafficHeight, z);
-        carTransform.SetPosition(next);
-        from = at;
-        to = next;
+        carTransform.SetPosition(glm::vec3(x, kTrafficHeight, nextZ));
+        lastX = x;
+        lastY = y;
+        lastZ = z;
+        lastNextZ = nextZ;
         moved = true;
 
-        gap = z - backZ;
+        gap = nextZ - backZ;
         if (gap < kRemoveBehind || gap > kRemoveAhead) {
             active[i] = false;
             pools.RunningCar_Array[static_cast<size_t>(i)]->ObjectSetActive(false);
@@ -110,8 +127,8 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     for (; i < slots; ++i)
         if (active[i]) move(i);
     if (moved) {
-        RunningCarPosition = from;
-        RunningCar_Position = to;
+        RunningCarPosition = glm::vec3(lastX, lastY, lastZ);
+        RunningCar_Position = glm::vec3(lastX, kTrafficHeight, lastNextZ);
         RunningCar_GameCar_Gap = gap;
     }
 
