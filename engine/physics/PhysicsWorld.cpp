@@ -19,10 +19,29 @@
 namespace engine {
 
 namespace {
-btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+// Bullet's vectors are built in one register and stored whole. Built a float at a time, as
+// Bullet's own constructors and setters do, and then copied (btTransform, setWorldTransform),
+// the copy's wide load waits until those narrow stores have drained.
+using Lanes = float __attribute__((vector_size(16)));
+btVector3 FromLanes(const Lanes& lanes) {
+    btVector3 v;
+    std::memcpy(v.m_floats, &lanes, sizeof lanes);
+    return v;
+}
+btVector3 ToBt(const glm::vec3& v) { return FromLanes(Lanes{v.x, v.y, v.z, 0.0f}); }
 glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Bullet's matrix of the rotation with its rows gathered in registers: setRotation writes the
+// matrix a float at a time, and the compiler keeps those floats in registers when the matrix
+// is a local value that nothing copies whole.
+btMatrix3x3 Basis(const glm::quat& q) {
+    btMatrix3x3 m;
+    m.setRotation(ToBt(q));
+    const auto row = [&m](int i) { return FromLanes(Lanes{m[i].x(), m[i].y(), m[i].z(), m[i].w()}); };
+    return btMatrix3x3(row(0), row(1), row(2));
+}
 
 // Points closer than this count as touching.
 constexpr btScalar kTouchDistance = 0.01f;
@@ -196,7 +215,7 @@ struct PhysicsWorld::Impl {
     struct alignas(64) PushedPose {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         btMatrix3x3 basis;
-        PushedPose() { basis.setRotation(ToBt(rotation)); }  // the pair agrees from the start
+        PushedPose() : basis(Basis(rotation)) {}  // the pair agrees from the start
     };
     static_assert(sizeof(PushedPose) == 64);
 
@@ -461,7 +480,7 @@ struct PhysicsWorld::Impl {
     static void PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt) {
         const glm::quat q = t.rotation();
         if (std::memcmp(&q, &pose.rotation, sizeof q) != 0) {
-            pose.basis.setRotation(ToBt(q));
+            pose.basis = Basis(q);
             pose.rotation = q;
         }
         const btTransform tr(pose.basis, ToBt(t.position()));
