@@ -228,6 +228,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> bt;
         bool inWorld = false;
         bool parked = false;  // shown kinematic body out of every dynamic body's reach
+        bool enabled = false;  // the collider's, as of the last read (ReadEnabled)
         float radius = 0.0f;  // of a sphere about the object's origin holding the box
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
@@ -256,12 +257,12 @@ struct PhysicsWorld::Impl {
     // entries with their shapes and poses.
     struct Live {
         Transform* transform;
-        const BoxCollider* collider;  // for its enabled flag
         btRigidBody* bt;
         std::uint32_t syncedVersion;  // the transform's version last given to Bullet or taken from it
         float radius;                 // the entry's, as it entered
         int slot;
         Kind kind;
+        bool enabled;  // the entry's
     };
     std::vector<Live> live;  // for the frames in which nothing was shown or hidden
     // Where the dynamic and the kinematic ones are in `live`, in its order.
@@ -269,9 +270,9 @@ struct PhysicsWorld::Impl {
     // A parked kinematic body as the reach test reads it in every step.
     struct Parked {
         const Transform* transform;
-        const BoxCollider* collider;
         float reach;  // kReachEnter + its sphere's radius
         int slot;
+        bool enabled;  // the entry's
     };
     std::vector<Parked> parked;
     Reachers reachers;  // the dynamic bodies' spheres this step
@@ -280,6 +281,9 @@ struct PhysicsWorld::Impl {
     // Every entry is looked at in the next step (new entries, a collider disabled); otherwise
     // the bodies in the world and the entries under objects shown or hidden since the last one.
     bool walkAll = true;
+    // Components' enabled flags as last read: the colliders' lines are read again only in a
+    // step after some component's flag was written.
+    std::uint32_t enabledWrites = Component::EnabledFlag::writes();
     std::vector<int> shownOrHidden;  // slots, in no order, maybe twice
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
@@ -370,7 +374,7 @@ struct PhysicsWorld::Impl {
         } else {
             // Entering with the pose just pushed (Enter).
             Transform& t = e.object->transform();
-            live.push_back(Live{&t, e.collider, e.bt.get(), t.version(), e.radius, slot, kind});
+            live.push_back(Live{&t, e.bt.get(), t.version(), e.radius, slot, kind, e.enabled});
             e.inWorld = true;
         }
         IndexKinds();
@@ -422,7 +426,7 @@ struct PhysicsWorld::Impl {
     void Park(Entry& e) {
         e.parked = true;
         widestRadius = std::max(widestRadius, e.radius);
-        parked.push_back(Parked{&e.object->transform(), e.collider, kReachEnter + e.radius, SlotOf(e)});
+        parked.push_back(Parked{&e.object->transform(), kReachEnter + e.radius, SlotOf(e), e.enabled});
     }
 
     void Unpark(Entry& e) {
@@ -445,7 +449,7 @@ struct PhysicsWorld::Impl {
         const Reachers::Box box = reachers.box();
         for (size_t k = parked.size(); (k = SkipFarParked(k, box)) > 0;) {
             const Parked& p = parked[--k];
-            if (!p.collider->enabled) {
+            if (!p.enabled) {
                 Unpark(entries[static_cast<size_t>(p.slot)]);
                 walkAll = true;  // see SyncEntry
                 continue;
@@ -472,7 +476,7 @@ struct PhysicsWorld::Impl {
     // `end` that needs a closer look (collider disabled, or inside the box), or 0.
     size_t SkipFarParked(size_t end, const Reachers::Box box) const {
         const Parked* p = parked.data();
-        while (end > 0 && p[end - 1].collider->enabled && box.Excludes(p[end - 1].transform->position())) --end;
+        while (end > 0 && p[end - 1].enabled && box.Excludes(p[end - 1].transform->position())) --end;
         return end;
     }
 
@@ -511,7 +515,19 @@ struct PhysicsWorld::Impl {
         e.radius = glm::length(c.center) + glm::length(c.size * 0.5f);
     }
 
+    // Takes the colliders' flags into the records, where a step's walks read them.
+    void ReadEnabled() {
+        for (Entry& e : entries)
+            if (e.collider) e.enabled = e.collider->enabled;
+        for (Live& l : live) l.enabled = entries[static_cast<size_t>(l.slot)].enabled;
+        for (Parked& p : parked) p.enabled = entries[static_cast<size_t>(p.slot)].enabled;
+    }
+
     void Sync() {
+        if (const std::uint32_t writes = Component::EnabledFlag::writes(); writes != enabledWrites) {
+            enabledWrites = writes;
+            ReadEnabled();
+        }
         // Only a show, hide or re-parent can bring a body into the world or take it out; without
         // one, the bodies already in it are all there is to look at.
         if (!walkAll && !shownOrHidden.empty() && !LiveOrderFree()) walkAll = true;
@@ -539,7 +555,7 @@ struct PhysicsWorld::Impl {
     // static one was moved (its bounds change in Bullet's broadphase, as entering bodies do).
     bool LiveOrderFree() const {
         for (const Live& l : live) {
-            if (!l.collider->enabled) return false;
+            if (!l.enabled) return false;
             if (l.kind == Kind::Static && l.transform->version() != l.syncedVersion) return false;
         }
         return true;
@@ -563,7 +579,7 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncLive(Live& l) {
-        if (!l.collider->enabled) {
+        if (!l.enabled) {
             const int slot = l.slot;
             RemoveFromWorld(entries[static_cast<size_t>(slot)], slot);
             walkAll = true;  // see SyncEntry
@@ -611,12 +627,12 @@ struct PhysicsWorld::Impl {
         {
             Entry& e = entries[i];
             if (!e.collider) return;
-            const bool active = e.collider->enabled && e.object->activeInHierarchy();
+            const bool active = e.enabled && e.object->activeInHierarchy();
             if (!active) {
                 if (e.inWorld) RemoveFromWorld(e, static_cast<int>(i));
                 if (e.parked) Unpark(e);
                 // Nothing announces a collider being enabled again: keep looking at every entry.
-                if (!e.collider->enabled) walkAll = true;
+                if (!e.enabled) walkAll = true;
                 return;
             }
             if (e.parked) {
@@ -758,6 +774,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     Impl::Entry& e = impl_->entries[static_cast<size_t>(slot)];
     e = Impl::Entry{};
     e.collider = &c;
+    e.enabled = c.enabled;
     e.object = &c.gameObject();
     e.object->AddCollidersBelow(1);
     e.body = e.object->GetComponent<Rigidbody>();
