@@ -36,7 +36,8 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 // Bullet's matrix of the rotation with its rows gathered in registers: setRotation writes the
 // matrix a float at a time, and the compiler keeps those floats in registers when the matrix
 // is a local value that nothing copies whole.
-btMatrix3x3 Basis(const glm::quat& q) {
+// Inline: called apart, the matrix comes back through memory and is copied once more.
+[[gnu::always_inline]] inline btMatrix3x3 Basis(const glm::quat& q) {
     btMatrix3x3 m;
     m.setRotation(ToBt(q));
     const auto row = [&m](int i) { return FromLanes(Lanes{m[i].x(), m[i].y(), m[i].z(), m[i].w()}); };
