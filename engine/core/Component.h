@@ -3,6 +3,7 @@
 // the engine calls the steps below while the object is active in the hierarchy.
 #include "engine/core/Operation.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -57,7 +58,30 @@ public:
     // A fresh copy for Instantiate (not attached, not started).
     virtual std::unique_ptr<Component> Clone() const = 0;
 
-    bool enabled = true;
+    // Reads and converts like a bool. Every write, changing the value or not, counts in one
+    // tally for the whole process, so that a system keeping its own copy of many components'
+    // flags (physics, in every step) reads theirs again only after the tally moved.
+    class EnabledFlag {
+    public:
+        EnabledFlag(bool on) : on_(on) {}
+        EnabledFlag(const EnabledFlag&) = default;  // a new component's flag: nobody has copied it yet
+        EnabledFlag& operator=(bool on) {
+            on_ = on;
+            writes_.fetch_add(1, std::memory_order_relaxed);
+            return *this;
+        }
+        EnabledFlag& operator=(const EnabledFlag& other) { return *this = other.on_; }
+        operator bool() const { return on_; }
+
+        // Writes so far, in every engine of the process (engines in other threads only make a
+        // system look again for nothing).
+        static std::uint32_t writes() { return writes_.load(std::memory_order_relaxed); }
+
+    private:
+        bool on_;
+        static inline std::atomic<std::uint32_t> writes_{0};
+    };
+    EnabledFlag enabled = true;
 
 private:
     // Its object's activeInHierarchy(), kept by the object: beside `enabled`, so that the

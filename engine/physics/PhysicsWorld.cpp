@@ -19,10 +19,30 @@
 namespace engine {
 
 namespace {
-btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+// Bullet's vectors are built in one register and stored whole. Built a float at a time, as
+// Bullet's own constructors and setters do, and then copied (btTransform, setWorldTransform),
+// the copy's wide load waits until those narrow stores have drained.
+using Lanes = float __attribute__((vector_size(16)));
+btVector3 FromLanes(const Lanes& lanes) {
+    btVector3 v;
+    std::memcpy(v.m_floats, &lanes, sizeof lanes);
+    return v;
+}
+btVector3 ToBt(const glm::vec3& v) { return FromLanes(Lanes{v.x, v.y, v.z, 0.0f}); }
 glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Bullet's matrix of the rotation with its rows gathered in registers: setRotation writes the
+// matrix a float at a time, and the compiler keeps those floats in registers when the matrix
+// is a local value that nothing copies whole.
+// Inline: called apart, the matrix comes back through memory and is copied once more.
+[[gnu::always_inline]] inline btMatrix3x3 Basis(const glm::quat& q) {
+    btMatrix3x3 m;
+    m.setRotation(ToBt(q));
+    const auto row = [&m](int i) { return FromLanes(Lanes{m[i].x(), m[i].y(), m[i].z(), m[i].w()}); };
+    return btMatrix3x3(row(0), row(1), row(2));
+}
 
 // Points closer than this count as touching.
 constexpr btScalar kTouchDistance = 0.01f;
@@ -196,7 +216,7 @@ struct PhysicsWorld::Impl {
     struct alignas(64) PushedPose {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         btMatrix3x3 basis;
-        PushedPose() { basis.setRotation(ToBt(rotation)); }  // the pair agrees from the start
+        PushedPose() : basis(Basis(rotation)) {}  // the pair agrees from the start
     };
     static_assert(sizeof(PushedPose) == 64);
 
@@ -209,6 +229,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> bt;
         bool inWorld = false;
         bool parked = false;  // shown kinematic body out of every dynamic body's reach
+        bool enabled = false;  // the collider's, as of the last read (ReadEnabled)
         float radius = 0.0f;  // of a sphere about the object's origin holding the box
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
@@ -237,12 +258,12 @@ struct PhysicsWorld::Impl {
     // entries with their shapes and poses.
     struct Live {
         Transform* transform;
-        const BoxCollider* collider;  // for its enabled flag
         btRigidBody* bt;
         std::uint32_t syncedVersion;  // the transform's version last given to Bullet or taken from it
         float radius;                 // the entry's, as it entered
         int slot;
         Kind kind;
+        bool enabled;  // the entry's
     };
     std::vector<Live> live;  // for the frames in which nothing was shown or hidden
     // Where the dynamic and the kinematic ones are in `live`, in its order.
@@ -250,9 +271,9 @@ struct PhysicsWorld::Impl {
     // A parked kinematic body as the reach test reads it in every step.
     struct Parked {
         const Transform* transform;
-        const BoxCollider* collider;
         float reach;  // kReachEnter + its sphere's radius
         int slot;
+        bool enabled;  // the entry's
     };
     std::vector<Parked> parked;
     Reachers reachers;  // the dynamic bodies' spheres this step
@@ -261,6 +282,9 @@ struct PhysicsWorld::Impl {
     // Every entry is looked at in the next step (new entries, a collider disabled); otherwise
     // the bodies in the world and the entries under objects shown or hidden since the last one.
     bool walkAll = true;
+    // Components' enabled flags as last read: the colliders' lines are read again only in a
+    // step after some component's flag was written.
+    std::uint32_t enabledWrites = Component::EnabledFlag::writes();
     std::vector<int> shownOrHidden;  // slots, in no order, maybe twice
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
@@ -351,7 +375,7 @@ struct PhysicsWorld::Impl {
         } else {
             // Entering with the pose just pushed (Enter).
             Transform& t = e.object->transform();
-            live.push_back(Live{&t, e.collider, e.bt.get(), t.version(), e.radius, slot, kind});
+            live.push_back(Live{&t, e.bt.get(), t.version(), e.radius, slot, kind, e.enabled});
             e.inWorld = true;
         }
         IndexKinds();
@@ -403,7 +427,7 @@ struct PhysicsWorld::Impl {
     void Park(Entry& e) {
         e.parked = true;
         widestRadius = std::max(widestRadius, e.radius);
-        parked.push_back(Parked{&e.object->transform(), e.collider, kReachEnter + e.radius, SlotOf(e)});
+        parked.push_back(Parked{&e.object->transform(), kReachEnter + e.radius, SlotOf(e), e.enabled});
     }
 
     void Unpark(Entry& e) {
@@ -426,7 +450,7 @@ struct PhysicsWorld::Impl {
         const Reachers::Box box = reachers.box();
         for (size_t k = parked.size(); (k = SkipFarParked(k, box)) > 0;) {
             const Parked& p = parked[--k];
-            if (!p.collider->enabled) {
+            if (!p.enabled) {
                 Unpark(entries[static_cast<size_t>(p.slot)]);
                 walkAll = true;  // see SyncEntry
                 continue;
@@ -453,7 +477,7 @@ struct PhysicsWorld::Impl {
     // `end` that needs a closer look (collider disabled, or inside the box), or 0.
     size_t SkipFarParked(size_t end, const Reachers::Box box) const {
         const Parked* p = parked.data();
-        while (end > 0 && p[end - 1].collider->enabled && box.Excludes(p[end - 1].transform->position())) --end;
+        while (end > 0 && p[end - 1].enabled && box.Excludes(p[end - 1].transform->position())) --end;
         return end;
     }
 
@@ -461,7 +485,7 @@ struct PhysicsWorld::Impl {
     static void PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt) {
         const glm::quat q = t.rotation();
         if (std::memcmp(&q, &pose.rotation, sizeof q) != 0) {
-            pose.basis.setRotation(ToBt(q));
+            pose.basis = Basis(q);
             pose.rotation = q;
         }
         const btTransform tr(pose.basis, ToBt(t.position()));
@@ -492,7 +516,19 @@ struct PhysicsWorld::Impl {
         e.radius = glm::length(c.center) + glm::length(c.size * 0.5f);
     }
 
+    // Takes the colliders' flags into the records, where a step's walks read them.
+    void ReadEnabled() {
+        for (Entry& e : entries)
+            if (e.collider) e.enabled = e.collider->enabled;
+        for (Live& l : live) l.enabled = entries[static_cast<size_t>(l.slot)].enabled;
+        for (Parked& p : parked) p.enabled = entries[static_cast<size_t>(p.slot)].enabled;
+    }
+
     void Sync() {
+        if (const std::uint32_t writes = Component::EnabledFlag::writes(); writes != enabledWrites) {
+            enabledWrites = writes;
+            ReadEnabled();
+        }
         // Only a show, hide or re-parent can bring a body into the world or take it out; without
         // one, the bodies already in it are all there is to look at.
         if (!walkAll && !shownOrHidden.empty() && !LiveOrderFree()) walkAll = true;
@@ -520,7 +556,7 @@ struct PhysicsWorld::Impl {
     // static one was moved (its bounds change in Bullet's broadphase, as entering bodies do).
     bool LiveOrderFree() const {
         for (const Live& l : live) {
-            if (!l.collider->enabled) return false;
+            if (!l.enabled) return false;
             if (l.kind == Kind::Static && l.transform->version() != l.syncedVersion) return false;
         }
         return true;
@@ -544,7 +580,7 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncLive(Live& l) {
-        if (!l.collider->enabled) {
+        if (!l.enabled) {
             const int slot = l.slot;
             RemoveFromWorld(entries[static_cast<size_t>(slot)], slot);
             walkAll = true;  // see SyncEntry
@@ -592,12 +628,12 @@ struct PhysicsWorld::Impl {
         {
             Entry& e = entries[i];
             if (!e.collider) return;
-            const bool active = e.collider->enabled && e.object->activeInHierarchy();
+            const bool active = e.enabled && e.object->activeInHierarchy();
             if (!active) {
                 if (e.inWorld) RemoveFromWorld(e, static_cast<int>(i));
                 if (e.parked) Unpark(e);
                 // Nothing announces a collider being enabled again: keep looking at every entry.
-                if (!e.collider->enabled) walkAll = true;
+                if (!e.enabled) walkAll = true;
                 return;
             }
             if (e.parked) {
@@ -739,6 +775,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     Impl::Entry& e = impl_->entries[static_cast<size_t>(slot)];
     e = Impl::Entry{};
     e.collider = &c;
+    e.enabled = c.enabled;
     e.object = &c.gameObject();
     e.object->AddCollidersBelow(1);
     e.body = e.object->GetComponent<Rigidbody>();

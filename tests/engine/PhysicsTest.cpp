@@ -286,6 +286,58 @@ TEST_F(PhysicsTest, DisabledColliderLeavesTheSimulationAndEnabledAgainRejoins) {
     EXPECT_EQ(Enters(box, ground), 2);
 }
 
+// Writes of `enabled` between two steps, against a body in each state: the next step goes by
+// the last value written, whatever came before it, and a write of the value it already has
+// changes nothing (no leaving and joining again: no new enter).
+struct EnabledWrites {
+    const char* name;
+    Body kind;
+    glm::vec3 where;  // the crate rests at the origin; beyond 20 a kinematic body is parked
+    std::vector<bool> writes;
+};
+
+std::ostream& operator<<(std::ostream& os, const EnabledWrites& c) { return os << c.name; }
+
+class EnabledWritesBetweenSteps : public PhysicsTest, public ::testing::WithParamInterface<EnabledWrites> {};
+
+TEST_P(EnabledWritesBetweenSteps, TheNextStepSeesTheLastValueWritten) {
+    const EnabledWrites& c = GetParam();
+    GameObject& ground = Box("Ground", Body::Static, {0, -1, 0}, {400, 1, 400});  // top at y = -0.5
+    GameObject& crate = Box("Crate", Body::Dynamic, {0, 0, 0});
+    GameObject& subject = Box("Subject", c.kind, c.where);
+    Frames(30);
+    const bool parked = c.kind == Body::Kinematic && glm::length(c.where) > 20.0f;
+    ASSERT_EQ(e.physics().bodiesInWorld(), parked ? 2u : 3u);
+    const int enters = Enters(ground, subject);
+
+    for (bool on : c.writes) subject.GetComponent<BoxCollider>()->enabled = on;
+    e.Step();
+    const bool on = c.writes.back();
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u + (on && !parked ? 1u : 0u));
+    EXPECT_EQ(Enters(ground, subject), enters) << "left and joined again";
+
+    // A parked body is looked at again when a dynamic body comes near, and only if enabled.
+    if (parked) {
+        crate.transform().SetPosition(c.where + glm::vec3(0, 0, -3));
+        Frames(2);
+        EXPECT_EQ(e.physics().bodiesInWorld(), on ? 3u : 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, EnabledWritesBetweenSteps,
+    ::testing::Values(EnabledWrites{"DynamicDisabled", Body::Dynamic, {3, 0, 0}, {false}},
+                      EnabledWrites{"DynamicDisabledAndEnabledAgain", Body::Dynamic, {3, 0, 0}, {false, true}},
+                      EnabledWrites{"DynamicEnabledAsItWas", Body::Dynamic, {3, 0, 0}, {true}},
+                      EnabledWrites{"DynamicToldTwiceThenDisabled", Body::Dynamic, {3, 0, 0}, {true, false, false}},
+                      EnabledWrites{"NearKinematicDisabled", Body::Kinematic, {3, 0, 0}, {false}},
+                      EnabledWrites{"NearKinematicDisabledAndEnabledAgain", Body::Kinematic, {3, 0, 0}, {false, true}},
+                      EnabledWrites{"ParkedDisabled", Body::Kinematic, {0, 0, 100}, {false}},
+                      EnabledWrites{"ParkedDisabledAndEnabledAgain", Body::Kinematic, {0, 0, 100}, {false, true}},
+                      EnabledWrites{"StaticDisabled", Body::Static, {3, 0, 0}, {false}},
+                      EnabledWrites{"StaticEnabledAsItWas", Body::Static, {3, 0, 0}, {true}}),
+    [](const ::testing::TestParamInfo<EnabledWrites>& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, HiddenObjectHearsNoCollisions) {
     GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
     GameObject& box = Box("Box", Body::Dynamic, {0, 1.5f, 0});
