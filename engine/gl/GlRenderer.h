@@ -122,6 +122,9 @@ private:
     // Meshes under a widget: drawn in the UI pass at the widget (GlRendererUiMeshes.cpp).
     static bool UnderUi(const GameObject& object);
     void DrawUiMesh(const MeshRenderer& renderer);
+    // One mesh on its own, in the meshes' state, with its own matrices and look.
+    void DrawSingleMesh(const GpuMesh& mesh, const glm::mat4& mvp, const glm::mat3& normalMatrix, const glm::vec4& tint,
+                        const glm::vec2& lighting);
     // Which screen winding is the front for a mesh drawn with this matrix (back faces are culled).
     static void FrontFaceFor(const glm::mat4& mvp);
     // How a mesh is lit: ambient and diffuse shares by its material and render layer.

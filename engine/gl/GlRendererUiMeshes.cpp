@@ -95,24 +95,29 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     const glm::vec4 tint = mat ? mat->color : glm::vec4(1.0f);
     const glm::vec2 lighting = LightingFor(mat, renderer.gameObject().layer);
 
+    DrawSingleMesh(*m, mvp, normalMatrix, tint, lighting);
+    ui_.drawCallsAfterMesh = drawCalls_;
+
+    glDepthRange(0.0, 1.0);
+    BlendedQuadState(false);
+}
+
+void GlRenderer::DrawSingleMesh(const GpuMesh& mesh, const glm::mat4& mvp, const glm::mat3& normalMatrix,
+                                const glm::vec4& tint, const glm::vec2& lighting) {
     MeshState();
     glUseProgram(mesh_.id);
-    // The canvas is seen as a world camera sees its view: the light keeps its direction.
+    // Seen as a world camera sees its view: the light keeps its direction.
     glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
     glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(mesh_.tint, 1, glm::value_ptr(tint));
     glUniform2fv(mesh_.lighting, 1, glm::value_ptr(lighting));
     FrontFaceFor(mvp);
-    glBindVertexArray(m->vao);
-    glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(mesh.vao);
+    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     Submitted();
-    ui_.drawCallsAfterMesh = drawCalls_;
-
-    glDepthRange(0.0, 1.0);
-    BlendedQuadState(false);
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <functional>
 #include <memory>
@@ -42,22 +41,7 @@ void GlRenderer::WarmUp(int W, int H, const std::atomic<bool>& stop) {
         triangle->data.indices = {0, 1, 2};
         const GpuMesh* m = MeshFor(triangle);
         if (!m) return;
-        MeshState();
-        glUseProgram(mesh_.id);
-        const glm::mat3 normalMatrix(1.0f);
-        const glm::vec4 tint(1.0f);
-        const glm::vec2 lighting(1.0f, 0.0f);
-        glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
-        glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-        glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(mesh_.tint, 1, glm::value_ptr(tint));
-        glUniform2fv(mesh_.lighting, 1, glm::value_ptr(lighting));
-        FrontFaceFor(pixels);
-        glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
-        glBindVertexArray(0);
-        glDisable(GL_CULL_FACE);
-        Submitted();
+        DrawSingleMesh(*m, pixels, glm::mat3(1.0f), glm::vec4(1.0f), glm::vec2(1.0f, 0.0f));
     };
     // In the order a frame first needs them: the opaque strips and panels, the world's
     // meshes, the UI's blended quads, text and sprites, then the world's see-through quads.
