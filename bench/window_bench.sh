@@ -73,5 +73,5 @@ echo "cores: $(nproc) (llvmpipe limited to 2 raster threads); medians of $runs r
 for g in "${games[@]}"; do
   printf '%s: %d frames at 540x960, uncapped %s frames per second, first frame %s ms (shader cache warm), %s ms (disabled), peak RSS %.1f MB\n' \
     "$g" "$frames" "$(med "${fps[$g]}")" "$(med "${warm[$g]}")" "$(med "${cold[$g]}")" "$(med "${peak[$g]}" | awk '{ print $1 / 1024 }')"
-  [ "${PACED:-0}" = 1 ] && printf '%s: paced %s frames per second\n' "$g" "$(med "${paced[$g]}")"
+  if [ "${PACED:-0}" = 1 ]; then printf '%s: paced %s frames per second\n' "$g" "$(med "${paced[$g]}")"; fi
 done
