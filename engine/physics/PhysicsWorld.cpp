@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -245,6 +246,8 @@ private:
 
     btPersistentManifold* manifold_ = nullptr;
 };
+// Bullet's algorithm pool hands out blocks the size of its own largest algorithm.
+static_assert(sizeof(BoxPairAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
 
 // Bullet works out each kinematic body's velocity from its last two poses in every step (the
 // rotation between them as an axis and angle, a good part of its step). Code places them
