@@ -6,6 +6,10 @@
 #include "engine/physics/Reachers.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -153,6 +157,98 @@ bool SameBits(const btTransform& a, const btTransform& b) {
     return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis(), b.getBasis());
 }
 
+// A body on its box (kinematic, static) against one on its compound (dynamic): the two boxes
+// met as Bullet meets two compounds of one box each, so contacts come out as they did when
+// every body was a compound. Bullet's nested compound algorithms hand the pair's second body to
+// the box test first and keep one manifold for it, made with the pair, dropped when the boxes'
+// bounds part and made again when they meet; this does the same without the nesting.
+class BoxPairAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    BoxPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                     const btCollisionObjectWrapper* w1)
+        : btActivatingCollisionAlgorithm(ci, w0, w1) {
+        Open(w0->getCollisionObject(), w1->getCollisionObject());
+    }
+    ~BoxPairAlgorithm() override { Close(); }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
+        if (manifold_ && manifold_->getNumContacts()) {
+            // Once for each level of compound it stood for.
+            out->setPersistentManifold(manifold_);
+            out->refreshContactPoints();
+            out->refreshContactPoints();
+            out->setPersistentManifold(nullptr);
+        }
+        const Placed a = Place(*w0), b = Place(*w1);
+        if (!Overlap(a, b)) {
+            Close();
+            return;
+        }
+        if (!manifold_) Open(w0->getCollisionObject(), w1->getCollisionObject());
+        if (!manifold_) return;
+        out->setShapeIdentifiersA(-1, 0);
+        out->setShapeIdentifiersB(-1, 0);
+        out->setPersistentManifold(manifold_);
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+        input.m_transformA = b.transform;
+        input.m_transformB = a.transform;
+        btBoxBoxDetector detector(b.box, a.box);
+        detector.getClosestPoints(input, *out, info.m_debugDraw);
+        out->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return btScalar(1);
+    }
+
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_) manifolds.push_back(manifold_);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override {
+            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxPairAlgorithm));
+            return new (memory) BoxPairAlgorithm(ci, w0, w1);
+        }
+    };
+
+private:
+    struct Placed {
+        const btBoxShape* box;
+        btTransform transform;
+    };
+    // The box and where it is: a compound's one child placed as Bullet places it.
+    static Placed Place(const btCollisionObjectWrapper& w) {
+        const btCollisionShape* shape = w.getCollisionShape();
+        if (!shape->isCompound()) return Placed{static_cast<const btBoxShape*>(shape), w.getWorldTransform()};
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        return Placed{static_cast<const btBoxShape*>(compound->getChildShape(0)),
+                      w.getWorldTransform() * compound->getChildTransform(0)};
+    }
+    static bool Overlap(const Placed& a, const Placed& b) {
+        btVector3 minA, maxA, minB, maxB;
+        a.box->getAabb(a.transform, minA, maxA);
+        b.box->getAabb(b.transform, minB, maxB);
+        return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
+    }
+    void Open(const btCollisionObject* first, const btCollisionObject* second) {
+        if (m_dispatcher->needsCollision(second, first)) manifold_ = m_dispatcher->getNewManifold(second, first);
+    }
+    void Close() {
+        if (manifold_) m_dispatcher->releaseManifold(manifold_);
+        manifold_ = nullptr;
+    }
+
+    btPersistentManifold* manifold_ = nullptr;
+};
+// Bullet's algorithm pool hands out blocks the size of its own largest algorithm.
+static_assert(sizeof(BoxPairAlgorithm) <= sizeof(btCompoundCollisionAlgorithm));
+
 // Bullet works out each kinematic body's velocity from its last two poses in every step (the
 // rotation between them as an axis and angle, a good part of its step). Code places them
 // with both poses the same, and then the answer depends on the rotation alone: it is kept per
@@ -224,8 +320,12 @@ struct PhysicsWorld::Impl {
         BoxCollider* collider = nullptr;
         Rigidbody* body = nullptr;
         GameObject* object = nullptr;
+        // Built together, once per collider size: a dynamic body is simulated on the compound,
+        // which keeps its centre of mass at the object's origin; a kinematic or static one is
+        // the plain box, its transform the object's pose moved to the box's centre.
         std::unique_ptr<btBoxShape> box;
         std::unique_ptr<btCompoundShape> shape;
+        btTransform boxPlacement = btTransform::getIdentity();  // the box in the object's frame, as the compound holds it
         std::unique_ptr<btRigidBody> bt;
         bool inWorld = false;
         bool parked = false;  // shown kinematic body out of every dynamic body's reach
@@ -246,6 +346,7 @@ struct PhysicsWorld::Impl {
     Engine& engine;
     BulletMemoryInstalled memory;
     btDefaultCollisionConfiguration config{PoolSizes()};
+    BoxPairAlgorithm::CreateFunc boxPairs;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -302,6 +403,8 @@ struct PhysicsWorld::Impl {
     }
 
     explicit Impl(Engine& e) : engine(e) {
+        dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxPairs);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &boxPairs);
         world.setGravity(btVector3(0, -9.81f, 0));
         // Moving bodies refresh their bounds in every step anyway; static ones are refreshed
         // only when code moves them (PushPose), not in every step.
@@ -337,8 +440,34 @@ struct PhysicsWorld::Impl {
         return *std::find_if(live.begin(), live.end(), [slot](const Live& l) { return l.slot == slot; });
     }
 
+    btCollisionShape* ShapeFor(const Entry& e) const {
+        if (IsDynamic(e)) return e.shape.get();
+        return e.box.get();
+    }
+    // The box's placement for a body simulated on the box, none for one on the compound.
+    const btTransform* PlacementFor(const Entry& e, Kind kind) const {
+        return kind == Kind::Dynamic ? nullptr : &e.boxPlacement;
+    }
+
+    // A body changing between the compound and the box keeps its place: the box's transform is
+    // worked out as Bullet works out the compound's child; the compound takes the object's pose.
+    void Reshape(Entry& e) {
+        btRigidBody& b = *e.bt;
+        btCollisionShape* shape = ShapeFor(e);
+        if (b.getCollisionShape() == shape) return;
+        b.setCollisionShape(shape);
+        if (shape == e.shape.get()) {
+            PushPose(e.pose, e.object->transform(), b, nullptr);
+        } else {
+            const btTransform tr = b.getWorldTransform() * e.boxPlacement;
+            b.setWorldTransform(tr);
+            b.setInterpolationWorldTransform(tr);
+        }
+    }
+
     void ConfigureBody(Entry& e) {
         btRigidBody& b = *e.bt;
+        Reshape(e);
         const bool dynamic = IsDynamic(e);
         int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         if (dynamic) {
@@ -420,7 +549,8 @@ struct PhysicsWorld::Impl {
     void Enter(Entry& e) {
         // The scene sets a collider's size after adding it: shape it as it is now.
         if (e.collider->center != e.builtCenter || e.collider->size != e.builtSize) BuildShape(e);
-        PushPose(e.pose, e.object->transform(), *e.bt);
+        e.bt->setCollisionShape(ShapeFor(e));  // placed right away
+        PushPose(e.pose, e.object->transform(), *e.bt, PlacementFor(e, KindOf(e)));
         AddToWorld(e);
     }
 
@@ -481,14 +611,16 @@ struct PhysicsWorld::Impl {
         return end;
     }
 
-    // Gives Bullet the transform's pose as the body's current and interpolated one.
-    static void PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt) {
+    // Gives Bullet the transform's pose as the body's current and interpolated one; for a body
+    // on its box, the pose times the box's placement (the product the compound makes for its child).
+    static void PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt, const btTransform* placement) {
         const glm::quat q = t.rotation();
         if (std::memcmp(&q, &pose.rotation, sizeof q) != 0) {
             pose.basis = Basis(q);
             pose.rotation = q;
         }
-        const btTransform tr(pose.basis, ToBt(t.position()));
+        btTransform tr(pose.basis, ToBt(t.position()));
+        if (placement) tr = tr * *placement;
         bt.setWorldTransform(tr);
         bt.setInterpolationWorldTransform(tr);
     }
@@ -497,7 +629,8 @@ struct PhysicsWorld::Impl {
     void PushIfMoved(Live& l) {
         const std::uint32_t version = l.transform->version();
         if (version == l.syncedVersion) return;
-        PushPose(entries[static_cast<size_t>(l.slot)].pose, *l.transform, *l.bt);
+        Entry& e = entries[static_cast<size_t>(l.slot)];
+        PushPose(e.pose, *l.transform, *l.bt, PlacementFor(e, l.kind));
         // Bullet's step leaves the bounds of static bodies as they are (setForceUpdateAllAabbs).
         if (l.kind == Kind::Static) world.updateSingleAabb(l.bt);
         l.syncedVersion = version;
@@ -509,8 +642,9 @@ struct PhysicsWorld::Impl {
         e.box = std::make_unique<btBoxShape>(ToBt(glm::max(c.size * 0.5f, glm::vec3(0.001f))));
         e.box->setMargin(0.01f);
         e.shape = std::make_unique<btCompoundShape>(false, 1);
-        e.shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c.center)), e.box.get());
-        if (e.bt) e.bt->setCollisionShape(e.shape.get());
+        e.boxPlacement = btTransform(btQuaternion::getIdentity(), ToBt(c.center));
+        e.shape->addChildShape(e.boxPlacement, e.box.get());
+        if (e.bt) e.bt->setCollisionShape(ShapeFor(e));
         e.builtCenter = c.center;
         e.builtSize = c.size;
         e.radius = glm::length(c.center) + glm::length(c.size * 0.5f);
@@ -781,7 +915,7 @@ void PhysicsWorld::AddCollider(BoxCollider& c) {
     e.body = e.object->GetComponent<Rigidbody>();
     if (e.body) e.body->slot_ = slot;
     impl_->BuildShape(e);
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, e.shape.get());
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, impl_->ShapeFor(e));
     info.m_friction = 0.6f;
     info.m_restitution = 0.1f;
     e.bt = std::make_unique<btRigidBody>(info);
@@ -862,6 +996,8 @@ glm::vec3 PhysicsWorld::CenterOfMass(const Rigidbody& rb) const {
     if (rb.slot_ < 0) return rb.gameObject().transform().position();
     const auto& e = impl_->entries[static_cast<size_t>(rb.slot_)];
     if (!e.inWorld) return rb.gameObject().transform().position();
+    // A body on its box is placed at the box's centre already.
+    if (e.bt->getCollisionShape() == e.box.get()) return ToGlm(e.bt->getWorldTransform().getOrigin());
     return ToGlm(e.bt->getWorldTransform() * ToBt(e.collider->center));
 }
 

@@ -566,6 +566,77 @@ TEST_F(PhysicsTest, KinematicBodyCarriedFromFarAwayEntersTheWorldInTimeForItsFir
     EXPECT_EQ(Enters(crate, mover), 1);
 }
 
+// Traffic cars and road pieces have their boxes off the object's origin. A kinematic body's
+// box is where its centre, turned with the object, puts it: the enter comes in the step that
+// box first overlaps the crate, with the contact between the two.
+TEST_F(PhysicsTest, OffCentreBoxOfATurnedKinematicBodyTouchesInTheStepItFirstOverlaps) {
+    GameObject& crate = Box("Crate", Body::Dynamic, {0, 0, 0});
+    Rb(crate).useGravity = false;
+    GameObject& mover = Box("Mover", Body::Kinematic, {0, 0, -60});
+    // Turned a quarter about y, the centre (-2.1, 0, 0) lies 2.1 ahead of the object along z.
+    mover.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    mover.GetComponent<BoxCollider>()->center = {-2.1f, 0.0f, 0.0f};
+    std::int64_t enterStep = -1;
+    Collision first;
+    Rec(mover).onCollision = [&](Recorder&, const Collision& c) {
+        if (enterStep >= 0) return;
+        enterStep = e.physics().stepTiming().steps;
+        first = c;
+    };
+    // As in the test above, the n-th step sees the object at z = -60 + 0.7 (n - 1): its box's
+    // centre is at -1.2 in step 82 (apart) and at -0.5 in step 83 (overlapping).
+    int moves = 0;
+    Rec(mover).onUpdate = [&](Recorder& self) {
+        ++moves;
+        self.transform().SetPosition({0, 0, -60.0f + 0.7f * static_cast<float>(moves)});
+    };
+    Frames(82);
+    EXPECT_EQ(enterStep, -1);
+    e.Step();
+    EXPECT_EQ(enterStep, 83);
+    EXPECT_EQ(Enters(crate, mover), 1);
+    ASSERT_GT(first.contactCount, 0);
+    for (int i = 0; i < first.contactCount; ++i) {
+        const glm::vec3 p = first.GetContact(i).point;
+        EXPECT_NEAR(p.x, 0.0f, 0.51f);
+        EXPECT_NEAR(p.z, -0.25f, 0.3f) << "where the boxes overlap, between z = -0.5 and 0";
+    }
+}
+
+// Made dynamic, a body is simulated about its object's origin with the box off it; made
+// kinematic again it stays where the simulation left it, its box still under what lands on it.
+TEST_F(PhysicsTest, OffCentreBoxSwitchingBetweenKinematicAndDynamicKeepsItsPlace) {
+    Box("Ground", Body::Static, {0, -1, 0}, {400, 1, 400});  // top at y = -0.5
+    GameObject& crate = Box("Crate", Body::Dynamic, {3, 0, 0});
+    Rb(crate).useGravity = false;
+    GameObject& car = Box("Car", Body::Kinematic, {0, 3, 0});
+    car.GetComponent<BoxCollider>()->center = {0.0f, 1.0f, 0.0f};
+    Frames(5);
+    ASSERT_EQ(e.physics().bodiesInWorld(), 3u) << "the kinematic body is simulated next to the crate";
+    EXPECT_EQ(car.transform().position().y, 3.0f);
+
+    // Released with a push from a point between its origin and its box: the push acts from the
+    // box's centre, so it goes up and away from that point.
+    Rb(car).SetKinematic(false);
+    Rb(car).AddExplosionForce(5.0f, {0.0f, 3.5f, 0.0f}, 10.0f, 0.0f, ForceMode::Impulse);
+    e.Step();
+    EXPECT_GT(Rb(car).velocity().y, 1.0f);
+    EXPECT_NEAR(car.transform().position().y, 3.0f, 0.15f) << "released where it was";
+    Frames(200);
+    // The box rests on the ground with its centre at y = 0: the object's origin is 1 below.
+    EXPECT_NEAR(car.transform().position().y, -1.0f, 0.03f);
+    EXPECT_NEAR(glm::length(Rb(car).velocity()), 0.0f, 0.05f);
+    EXPECT_EQ(Enters(car, *e.Find("Ground")), 1);
+
+    const glm::vec3 rest = car.transform().position();
+    Rb(car).SetKinematic(true);
+    GameObject& dropped = Box("Dropped", Body::Dynamic, rest + glm::vec3(0.0f, 3.0f, 0.0f));
+    Frames(120);
+    EXPECT_EQ(car.transform().position(), rest);
+    EXPECT_NEAR(dropped.transform().position().y, rest.y + 2.0f, 0.03f) << "on top of the box at y = 0.5";
+    EXPECT_EQ(Enters(dropped, car), 1);
+}
+
 TEST_F(PhysicsTest, KinematicBodiesLeaveTheWorldOnlyWellBeyondTheReachAndJoinWhenMadeDynamic) {
     Box("Ground", Body::Static, {0, -1, 0}, {400, 1, 400});  // top at y = -0.5
     Box("Crate", Body::Dynamic, {0, 0, 0});
