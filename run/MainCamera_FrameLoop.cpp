@@ -63,14 +63,16 @@ void MainCamera::Update() {
 void MainCamera::LateUpdate() { MainCamera_PositionSet(); }
 
 void MainCamera::touchClick() {
-    // Without a touch there is nothing to steer; the UI test below walks every widget, so
-    // it only runs when a finger is down.
+    // Only a touch-down steers; the UI test below walks every widget, so it only runs in a
+    // frame where one of the touches read began (a tap's lift, a frame later, skips it).
     const engine::Input& input = engine::Engine::Current().input();
-    const int count = input.touchCount();
-    if (count <= 0) return;
+    const int read = std::min(input.touchCount(), kMaxTouchesRead);
+    bool began = false;
+    for (int i = 0; i < read; ++i) began |= input.GetTouch(i).phase == engine::TouchPhase::Began;
+    if (!began) return;
     if (engine::EventSystem::IsPointerOverGameObject(0) || engine::EventSystem::IsPointerOverGameObject(-1)) return;
     if (GameCarCrash_Bool || GameCarSuccess_Bool) return;
-    touchCount = std::min(count, kMaxTouchesRead);
+    touchCount = read;
 
     for (int i = 0; i < touchCount; ++i) {
         touch = input.GetTouch(i);

@@ -387,6 +387,7 @@ struct PhysicsWorld::Impl {
     // step after some component's flag was written.
     std::uint32_t enabledWrites = Component::EnabledFlag::writes();
     std::vector<int> shownOrHidden;  // slots, in no order, maybe twice
+    std::vector<int> inOrder;        // those and the bodies in the world, for a step that takes them together
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
     StepTiming timing;
@@ -416,6 +417,7 @@ struct PhysicsWorld::Impl {
         kinematicAt.reserve(512);
         parked.reserve(512);
         shownOrHidden.reserve(64);
+        inOrder.reserve(512 + 64);
         reachers.Reserve(64);
         pushed.reserve(64);
         previous.reserve(512);
@@ -665,24 +667,35 @@ struct PhysicsWorld::Impl {
         }
         // Only a show, hide or re-parent can bring a body into the world or take it out; without
         // one, the bodies already in it are all there is to look at.
-        if (!walkAll && !shownOrHidden.empty() && !LiveOrderFree()) walkAll = true;
         if (walkAll) {
             walkAll = false;
             shownOrHidden.clear();
             for (size_t i = 0; i < entries.size(); ++i) SyncEntry(i);
-        } else {
-            // In the order of the entries, as a walk over all of them would take them: bodies
-            // enter and leave Bullet's world in that order.
-            std::sort(shownOrHidden.begin(), shownOrHidden.end());
-            const auto end = std::unique(shownOrHidden.begin(), shownOrHidden.end());
-            for (auto it = shownOrHidden.begin(); it != end; ++it) SyncEntry(static_cast<size_t>(*it));
-            shownOrHidden.clear();
+        } else if (shownOrHidden.empty() || LiveOrderFree()) {
+            SyncInOrder(shownOrHidden);
             // The bodies in the world are still shown, and parked ones are looked at by UpdateReach.
             // Backwards: an entry leaving the world is erased from `live` behind the cursor.
             for (size_t k = live.size(); k-- > 0;) SyncLive(live[k]);
+        } else {
+            // The bodies in the world among those shown or hidden, in the entries' order: the
+            // other entries are as the last step left them, so a walk over all of them would do
+            // just this.
+            inOrder.assign(shownOrHidden.begin(), shownOrHidden.end());
+            for (const Live& l : live) inOrder.push_back(l.slot);
+            shownOrHidden.clear();
+            SyncInOrder(inOrder);
         }
         ApplyPushes();
         UpdateReach();
+    }
+
+    // In the order of the entries, as a walk over all of them would take them: bodies enter and
+    // leave Bullet's world in that order. Empties the list.
+    void SyncInOrder(std::vector<int>& slots) {
+        std::sort(slots.begin(), slots.end());
+        const auto end = std::unique(slots.begin(), slots.end());
+        for (auto it = slots.begin(); it != end; ++it) SyncEntry(static_cast<size_t>(*it));
+        slots.clear();
     }
 
     // Whether the bodies in the world can be brought up to date after those shown or hidden

@@ -136,14 +136,70 @@ void Button::Click() {
 namespace EventSystem {
 
 namespace {
+// What the widgets of an object are placed in, handed down the walk so that no widget
+// works its place out from the root again: the place of the parent's widget if it has
+// one, and that of the nearest canvas at or above the parent (none: the screen).
+struct Above {
+    const Placed* widget;
+    const Placed* canvas;
+};
+
+// The same for a walk that starts at `o`: worked out from its parent once.
+struct AboveStart {
+    Placed widget, canvas;
+    Above above{nullptr, nullptr};
+    explicit AboveStart(const GameObject& o) {
+        const GameObject* up = o.parent();
+        if (!up) return;
+        if (const UiElement* e = UiElement::On(*up)) {
+            widget = PlaceOnScreen(*e);
+            above.widget = &widget;
+        }
+        if (const Canvas* c = FindCanvas(*up)) {
+            canvas = CanvasPlace(*c);
+            above.canvas = &canvas;
+        }
+    }
+    AboveStart(const AboveStart&) = delete;
+};
+
+// One object's step of such a walk: the place its widgets go in (`base`, as screenRect() works
+// it out) and, given its own widget's place, what its children are placed in.
+struct Placing {
+    Placed ownCanvas, screen;
+    Above above;
+    Placing(const GameObject& o, Above a) : above(a) {
+        // A widget is placed in its parent widget; without one, in the nearest canvas (its own first).
+        if (const Canvas* c = Canvas::On(o)) {
+            ownCanvas = CanvasPlace(*c);
+            above.canvas = &ownCanvas;
+        }
+        if (!above.widget && !above.canvas) {
+            screen = ScreenPlace(o.engine());
+            above.canvas = &screen;
+        }
+    }
+    Placing(const Placing&) = delete;
+    const Placed& base() const { return above.widget ? *above.widget : *above.canvas; }
+    Above Below(const Placed* ownWidget) const { return Above{ownWidget, above.canvas == &screen ? nullptr : above.canvas}; }
+};
+
 // Depth-first in drawing order; the last hit is the top-most.
-void HitTree(const GameObject& o, glm::vec2 p, UiElement*& hit) {
+void HitTree(const GameObject& o, glm::vec2 p, Above above, UiElement*& hit) {
     if (!o.activeSelf()) return;
-    if (auto* e = UiElement::On(o); e && e->enabled && e->raycastTarget && e->screenRect().Contains(p))
-        hit = e;
+    const Placing here(o, above);
+    Placed own;
+    const Placed* ownWidget = nullptr;
+    if (auto* e = UiElement::On(o)) {
+        own = PlaceIn(*e, here.base());
+        ownWidget = &own;
+        if (e->enabled && e->raycastTarget && own.rect.Contains(p)) hit = e;
+    }
     // Scrolled-away content is not there to touch.
-    if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !view->screenRect().Contains(p)) return;
-    for (const GameObject* child : o.children()) HitTree(*child, p, hit);
+    if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !PlaceIn(*view, here.base()).rect.Contains(p)) return;
+    if (o.children().empty()) return;
+    const Above below = here.Below(ownWidget);
+    for (const GameObject* child : o.children()) HitTree(*child, p, below, hit);
 }
 
 // The nearest component of type T on the hit widget's object or above it.
@@ -169,7 +225,11 @@ UiElement* Raycast(Engine& engine, glm::vec2 p) {
         }
     std::sort(order, order + n);
     UiElement* hit = nullptr;
-    for (int i = 0; i < n; ++i) HitTree(canvases[order[i].second]->gameObject(), p, hit);
+    for (int i = 0; i < n; ++i) {
+        const GameObject& root = canvases[order[i].second]->gameObject();
+        const AboveStart start(root);
+        HitTree(root, p, start.above, hit);
+    }
     return hit;
 }
 
@@ -217,31 +277,13 @@ void ProcessPointers(Engine& engine) {
 }
 
 namespace {
-// What the widgets of an object are placed in, handed down the walk so that no widget
-// works its place out from the root again: the place of the parent's widget if it has
-// one, and that of the nearest canvas at or above the parent (none: the screen).
-struct Above {
-    const Placed* widget;
-    const Placed* canvas;
-};
-
 // Whether a shown, unclipped, pointer-taking widget under `o` covers p. A hidden object
 // hides its whole tree and a scroll view missing p cuts away all below it, so the walk
 // leaves those trees out instead of testing each widget in them.
 bool TargetUnder(const GameObject& o, glm::vec2 p, Above above) {
     if (!o.activeSelf()) return false;
-    // A widget is placed in its parent widget; without one, in the nearest canvas (its own first).
-    Placed ownCanvas;
-    if (const Canvas* c = Canvas::On(o)) {
-        ownCanvas = CanvasPlace(*c);
-        above.canvas = &ownCanvas;
-    }
-    Placed screen;
-    if (!above.widget && !above.canvas) {
-        screen = ScreenPlace(o.engine());
-        above.canvas = &screen;
-    }
-    const Placed& base = above.widget ? *above.widget : *above.canvas;
+    const Placing here(o, above);
+    const Placed& base = here.base();
     // Template widgets are in no registry and never take pointers.
     const GameObject::UiParts& parts = o.uiParts();
     const auto takes = [p, &base](const UiElement* e) {
@@ -260,11 +302,12 @@ bool TargetUnder(const GameObject& o, glm::vec2 p, Above above) {
     if (const ScrollRect* view = ScrollRect::ClipperOf(o); view && !PlaceIn(*view, base).rect.Contains(p)) return false;
     if (o.children().empty()) return false;
     Placed own;
-    Above below{nullptr, above.canvas == &screen ? nullptr : above.canvas};
+    const Placed* ownWidget = nullptr;
     if (const UiElement* e = UiElement::On(o)) {
         own = PlaceIn(*e, base);
-        below.widget = &own;
+        ownWidget = &own;
     }
+    const Above below = here.Below(ownWidget);
     for (const GameObject* child : o.children())
         if (TargetUnder(*child, p, below)) return true;
     return false;

@@ -509,6 +509,45 @@ TEST_F(PhysicsTest, StaticBoxMovedByCodeIsMetWhereItNowIs) {
     EXPECT_EQ(Enters(piece, car), 1);
 }
 
+// A static box that stood still for a while and is then moved once, by each way code writes a
+// place, is met where it now is: physics looks at static boxes again only after such a write.
+enum class Move { SetPosition, SetLocalPosition, Translate, SetPositionAndRotation, SetParent };
+void PrintTo(Move m, std::ostream* os) {
+    constexpr const char* kNames[] = {"SetPosition", "SetLocalPosition", "Translate", "SetPositionAndRotation", "SetParent"};
+    *os << kNames[static_cast<int>(m)];
+}
+
+class StaticMovedOnceTest : public PhysicsTest, public ::testing::WithParamInterface<Move> {};
+
+TEST_P(StaticMovedOnceTest, IsMetWhereItNowIs) {
+    GameObject& piece = Box("Piece", Body::Static, {0, 0, 30}, {4, 1, 4});
+    GameObject& holder = e.CreateObject("Holder");
+    holder.transform().SetPosition({0, 0, -30});
+    GameObject& car = Box("Car", Body::Dynamic, {0, 0.9f, 0});
+    Rb(car).useGravity = false;
+    Rec(car).onUpdate = [&](Recorder& self) {
+        self.transform().SetPosition({0, 0.9f, 0});
+        Rb(self.gameObject()).SetVelocity({0, 0, 0});
+    };
+    Frames(10);
+    ASSERT_EQ(Enters(car, piece), 0);
+    switch (GetParam()) {
+        case Move::SetPosition: piece.transform().SetPosition({0, 0, 0}); break;
+        case Move::SetLocalPosition: piece.transform().SetLocalPosition({0, 0, 0}); break;
+        case Move::Translate: piece.transform().Translate({0, 0, -30}); break;
+        case Move::SetPositionAndRotation: piece.transform().SetPositionAndRotation({0, 0, 0}, glm::quat(1, 0, 0, 0)); break;
+        case Move::SetParent: piece.SetParent(&holder); break;  // its place is now taken from the holder's
+    }
+    ASSERT_EQ(piece.transform().position(), glm::vec3(0.0f));
+    Frames(3);
+    EXPECT_EQ(Enters(car, piece), 1);
+    EXPECT_EQ(Enters(piece, car), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, StaticMovedOnceTest,
+                         ::testing::Values(Move::SetPosition, Move::SetLocalPosition, Move::Translate,
+                                           Move::SetPositionAndRotation, Move::SetParent));
+
 TEST_F(PhysicsTest, BodyAddedAfterItsColliderAndRemovedAgainChangesHowItMoves) {
     GameObject& o = e.CreateObject("Late");
     o.transform().SetPosition({0, 5, 0});
