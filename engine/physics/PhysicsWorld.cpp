@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
@@ -307,14 +308,22 @@ private:
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    // The rotation last given to Bullet and its matrix: traffic moves without turning, so the
-    // matrix is mostly reused. On a cache line of its own, all a pose push reads of the entry.
+    // The rotation last given to Bullet and what follows from it: traffic moves without
+    // turning, so all of it is mostly reused. The first cache line is all a pose push of a body on
+    // its compound reads; a body on its box reads the second as well: its box's matrix and the
+    // box's centre turned, as Bullet's product of the pose and the box's placement gives them.
     struct alignas(64) PushedPose {
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        btMatrix3x3 basis;
-        PushedPose() : basis(Basis(rotation)) {}  // the pair agrees from the start
+        glm::quat rotation = NoRotation();  // none yet: the first push works the rest out
+        btMatrix3x3 basis = btMatrix3x3::getIdentity();
+        btMatrix3x3 boxBasis = btMatrix3x3::getIdentity();
+        btVector3 boxOffset{0, 0, 0};
     };
-    static_assert(sizeof(PushedPose) == 64);
+    static_assert(sizeof(PushedPose) == 128);
+    // Bits no rotation of a transform has: the next push works everything out again.
+    static glm::quat NoRotation() {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return glm::quat(nan, nan, nan, nan);
+    }
 
     struct Entry {
         BoxCollider* collider = nullptr;
@@ -446,10 +455,8 @@ struct PhysicsWorld::Impl {
         if (IsDynamic(e)) return e.shape.get();
         return e.box.get();
     }
-    // The box's placement for a body simulated on the box, none for one on the compound.
-    const btTransform* PlacementFor(const Entry& e, Kind kind) const {
-        return kind == Kind::Dynamic ? nullptr : &e.boxPlacement;
-    }
+    // Whether a body of this kind is simulated on its box (not on the compound).
+    static bool OnBox(Kind kind) { return kind != Kind::Dynamic; }
 
     // A body changing between the compound and the box keeps its place: the box's transform is
     // worked out as Bullet works out the compound's child; the compound takes the object's pose.
@@ -459,7 +466,7 @@ struct PhysicsWorld::Impl {
         if (b.getCollisionShape() == shape) return;
         b.setCollisionShape(shape);
         if (shape == e.shape.get()) {
-            PushPose(e.pose, e.object->transform(), b, nullptr);
+            PushPose(e.pose, e.object->transform(), b, e.boxPlacement, false);
         } else {
             const btTransform tr = b.getWorldTransform() * e.boxPlacement;
             b.setWorldTransform(tr);
@@ -552,7 +559,7 @@ struct PhysicsWorld::Impl {
         // The scene sets a collider's size after adding it: shape it as it is now.
         if (e.collider->center != e.builtCenter || e.collider->size != e.builtSize) BuildShape(e);
         e.bt->setCollisionShape(ShapeFor(e));  // placed right away
-        PushPose(e.pose, e.object->transform(), *e.bt, PlacementFor(e, KindOf(e)));
+        PushPose(e.pose, e.object->transform(), *e.bt, e.boxPlacement, OnBox(KindOf(e)));
         AddToWorld(e);
     }
 
@@ -614,15 +621,26 @@ struct PhysicsWorld::Impl {
     }
 
     // Gives Bullet the transform's pose as the body's current and interpolated one; for a body
-    // on its box, the pose times the box's placement (the product the compound makes for its child).
-    static void PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt, const btTransform* placement) {
+    // on its box, the pose times the box's placement (the product the compound makes for its
+    // child), taken apart as Bullet's product works it out (matrix times matrix; the placement's
+    // origin turned, plus the position), so a push that keeps the rotation only adds.
+    static void PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt, const btTransform& placement,
+                         bool onBox) {
         const glm::quat q = t.rotation();
         if (std::memcmp(&q, &pose.rotation, sizeof q) != 0) {
             pose.basis = Basis(q);
             pose.rotation = q;
+            pose.boxBasis = pose.basis * placement.getBasis();
+            pose.boxOffset = placement.getOrigin().dot3(pose.basis[0], pose.basis[1], pose.basis[2]);
         }
-        btTransform tr(pose.basis, ToBt(t.position()));
-        if (placement) tr = tr * *placement;
+        const btVector3 position = ToBt(t.position());
+        if (onBox) {
+            Place(bt, btTransform(pose.boxBasis, pose.boxOffset + position));
+        } else {
+            Place(bt, btTransform(pose.basis, position));
+        }
+    }
+    [[gnu::always_inline]] static void Place(btRigidBody& bt, const btTransform& tr) {
         bt.setWorldTransform(tr);
         bt.setInterpolationWorldTransform(tr);
     }
@@ -632,7 +650,7 @@ struct PhysicsWorld::Impl {
         const std::uint32_t version = l.transform->version();
         if (version == l.syncedVersion) return;
         Entry& e = entries[static_cast<size_t>(l.slot)];
-        PushPose(e.pose, *l.transform, *l.bt, PlacementFor(e, l.kind));
+        PushPose(e.pose, *l.transform, *l.bt, e.boxPlacement, OnBox(l.kind));
         // Bullet's step leaves the bounds of static bodies as they are (setForceUpdateAllAabbs).
         if (l.kind == Kind::Static) world.updateSingleAabb(l.bt);
         l.syncedVersion = version;
@@ -645,6 +663,7 @@ struct PhysicsWorld::Impl {
         e.box->setMargin(0.01f);
         e.shape = std::make_unique<btCompoundShape>(false, 1);
         e.boxPlacement = btTransform(btQuaternion::getIdentity(), ToBt(c.center));
+        e.pose.rotation = NoRotation();  // the box's part of the pose follows the placement
         e.shape->addChildShape(e.boxPlacement, e.box.get());
         if (e.bt) e.bt->setCollisionShape(ShapeFor(e));
         e.builtCenter = c.center;
