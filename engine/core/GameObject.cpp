@@ -55,7 +55,10 @@ void GameObject::SetSiblingIndex(std::size_t index) {
 }
 
 void GameObject::RefreshActiveInHierarchy() {
-    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    // Unchanged here, unchanged below: the components and the subtree already agree.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
     for (auto& c : components_) c->ownerActive_ = activeInHierarchy_;
     for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }

@@ -126,7 +126,7 @@ private:
     friend class Engine;
     void ChangeActive(bool active);
     void Attach(std::unique_ptr<Component> c);
-    // Works activeInHierarchy out again here and below, and tells the components.
+    // Works activeInHierarchy out again here and, where it changed, below; tells the components.
     void RefreshActiveInHierarchy();
 
     Engine* engine_;

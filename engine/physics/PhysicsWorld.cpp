@@ -13,11 +13,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <limits>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <typeinfo>
 
@@ -468,9 +468,7 @@ struct PhysicsWorld::Impl {
         if (shape == e.shape.get()) {
             PushPose(e.pose, e.object->transform(), b, e.boxPlacement, false);
         } else {
-            const btTransform tr = b.getWorldTransform() * e.boxPlacement;
-            b.setWorldTransform(tr);
-            b.setInterpolationWorldTransform(tr);
+            Place(b, b.getWorldTransform() * e.boxPlacement);
         }
     }
 
