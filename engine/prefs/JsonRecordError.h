@@ -1,6 +1,6 @@
 #pragma once
-// A record text that cannot be read: not JSON, not an object, or a member of the
-// record that is not a 32-bit integer.
+// A record text that cannot be read: too large or too deep, not JSON, not an object, or
+// a member of the record that is not a 32-bit integer. The message is one short line.
 #include <stdexcept>
 #include <string>
 
