@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/JsonRecord.h"
-#include "engine/prefs/JsonRecordError.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "pools/FishObject.h"
 #include "run/GameRules.h"
@@ -83,9 +82,9 @@ void Data::DataLoad() {
     const std::string text = prefs.GetString(kRecordKey, "");
     try {
         JsonStrToData(text);
-    } catch (const engine::JsonRecordError& e) {
-        // A damaged record must not stop every later start: keep its text aside and
-        // play on from the first level.
+    } catch (const std::exception& e) {
+        // A damaged record must not stop every later start, whatever is wrong with it:
+        // keep its text aside and play on from the first level.
         prefs.SetString(kUnreadableRecordKey, text);
         fishLevel = 0;
         ChampionCar_Distance = 0;

@@ -73,7 +73,8 @@ public:
     void DataSaveCheckAndCommand();
     void GooglePlayGameSet();
     // Whether downloaded text is a saved record: a JSON object holding all three of its
-    // members (what DataSave writes). Anything else must not replace the progress.
+    // members as 32-bit integers (what DataSave writes), within the record reader's
+    // bounds of size and depth. Anything else must not replace the progress.
     static bool IsJsonDataClassText(const std::string& text);
 
 private:

@@ -1,12 +1,17 @@
 // The check the cloud load makes before a downloaded text may replace the progress.
 #include "data/Data.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/prefs/JsonRecord.h"
+#include "engine/prefs/JsonRecordError.h"
 
 bool Data::IsJsonDataClassText(const std::string& text) {
-    const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
-    if (!record.is_object()) return false;  // also what a parse error gives
-    for (const char* member : {"AD_ViewRemove", "fishLevel", "ChampionCar_Distance"})
-        if (!record.contains(member)) return false;
-    return true;
+    // A download is outside input: the record reader bounds its size and depth.
+    JsonDataClass record;
+    try {
+        return engine::JsonRecord::Read(text, {{"AD_ViewRemove", &record.AD_ViewRemove},
+                                               {"fishLevel", &record.fishLevel},
+                                               {"ChampionCar_Distance", &record.ChampionCar_Distance}}) == 3;
+    } catch (const engine::JsonRecordError&) {
+        return false;
+    }
 }

@@ -178,6 +178,12 @@ struct DownloadCase {
 };
 void PrintTo(const DownloadCase& c, std::ostream* os) { *os << c.name; }
 
+// A good record of exactly `size` bytes, padded by a member of its own.
+std::vector<std::uint8_t> RecordOfSize(size_t size) {
+    const std::string head = R"({"AD_ViewRemove":0,"fishLevel":5,"ChampionCar_Distance":1,"pad":")", tail = "\"}";
+    return Bytes(head + std::string(size - head.size() - tail.size(), 'p') + tail);
+}
+
 class CloudDownloadTest : public CloudSaveTest, public ::testing::WithParamInterface<DownloadCase> {};
 
 TEST_P(CloudDownloadTest, GivesAClearOutcome) {
@@ -208,6 +214,23 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"BeyondThirtyTwoBits",
                      Bytes(R"({"AD_ViewRemove":0,"fishLevel":1,"ChampionCar_Distance":9999999999})"), "Error", 20, 300},
         DownloadCase{"BrokenUtf8", {'{', '"', 0xff, 0xfe, '"', ':', '1', '}'}, "Error", 20, 300},
+        // What an attacker's slot would hold, each with all three members.
+        DownloadCase{"DeeplyNested", Bytes(R"({"AD_ViewRemove":0,"fishLevel":5,"ChampionCar_Distance":1,"x":)" +
+                                           std::string(30000, '[') + std::string(30000, ']') + "}"),
+                     "Error", 20, 300},
+        DownloadCase{"DeeplyNestedAndLarge", Bytes(R"({"AD_ViewRemove":0,"fishLevel":5,"ChampionCar_Distance":1,"x":)" +
+                                                   std::string(100000, '[') + std::string(100000, ']') + "}"),
+                     "Error", 20, 300},
+        DownloadCase{"BeyondDouble", Bytes(R"({"AD_ViewRemove":0,"fishLevel":5,"ChampionCar_Distance":1,"x":1e400})"),
+                     "Error", 20, 300},
+        DownloadCase{"OneByteOverTheLimit", RecordOfSize(64 * 1024 + 1), "Error", 20, 300},
+        DownloadCase{"AtTheLimit", RecordOfSize(64 * 1024), "Completed", 5, 1},
+        DownloadCase{"HundredThousandMembers", Bytes([] {
+                         std::string text = R"({"AD_ViewRemove":0,"fishLevel":5,"ChampionCar_Distance":1)";
+                         for (int i = 0; i < 100000; ++i) text += ",\"m" + std::to_string(i) + "\":1";
+                         return text + "}";
+                     }()),
+                     "Error", 20, 300},
         DownloadCase{"OutOfRange: clamped as the store clamps",
                      Bytes(R"({"AD_ViewRemove":0,"fishLevel":500,"ChampionCar_Distance":-7})"), "Completed", 89, 0},
         DownloadCase{"NegativeLevel: clamped",

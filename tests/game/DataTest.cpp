@@ -190,7 +190,9 @@ TEST_F(DataTest, OutOfRangeStoredLevelStartsWithinTheLadder) {
 }
 
 TEST_F(DataTest, UnreadableRecordIsKeptAsideAndTheGameStartsFromTheFirstLevel) {
-    const char* texts[] = {
+    std::string manyMembers = "{";
+    for (int i = 0; i < 100000; ++i) manyMembers += "\"m" + std::to_string(i) + "\":1,";
+    const std::string texts[] = {
         "not json",
         "",
         "[0,5,100]",
@@ -198,9 +200,18 @@ TEST_F(DataTest, UnreadableRecordIsKeptAsideAndTheGameStartsFromTheFirstLevel) {
         R"({"fishLevel":"7"})",
         R"({"fishLevel":4294967296})",
         R"({"fishLevel":7)",
+        // What an attacker would leave in the file: nesting that would overflow a
+        // recursive reader's stack, a number beyond a double, a record too large to be
+        // one, and values that would make a long or broken message.
+        R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"fishLevel":5})",
+        R"({"x":)" + std::string(30000, '[') + std::string(30000, ']') + R"(,"fishLevel":5})",
+        R"({"AD_ViewRemove":0,"fishLevel":1e400,"ChampionCar_Distance":0})",
+        manyMembers + R"("fishLevel":5})",
+        R"({"fishLevel":")" + std::string(10'000'000, '7') + "\"}",
+        R"({"fishLevel":"5\nquillmere: forged line"})",
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
         LaunchWithStored([&](engine::PreferenceStore& p) { p.SetString("Mellsko", text); });
         const std::string errors = StartUpCapturingErrors();
         EXPECT_FALSE(engine().quitRequested());
@@ -209,14 +220,15 @@ TEST_F(DataTest, UnreadableRecordIsKeptAsideAndTheGameStartsFromTheFirstLevel) {
         EXPECT_EQ(Data::fishLevel, 0);
         EXPECT_EQ(Data::ChampionCar_Distance, 0);
         EXPECT_EQ(Lines(errors), 1) << errors;
+        EXPECT_LE(errors.size(), 400u) << errors;
         EXPECT_NE(errors.find("Mellsko.unreadable"), std::string::npos) << errors;
-        EXPECT_EQ(prefs().GetString("Mellsko.unreadable", "<absent>"), text);
+        EXPECT_TRUE(prefs().GetString("Mellsko.unreadable", "<absent>") == text) << "kept as it was";
 
         // The next save keeps the damaged text beside the new record.
         engine().SendApplicationPause(true);
         const OnDisk d = ReadDisk();
         EXPECT_EQ(d.record, kDefaultRecord);
-        EXPECT_EQ(d.unreadable, text);
+        EXPECT_TRUE(d.unreadable == text);
         prefs().DeleteKey("Mellsko.unreadable");
         prefs().Save();
     }
