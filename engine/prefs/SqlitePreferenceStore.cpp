@@ -1,10 +1,13 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#include "engine/core/EchoedValue.h"
+#include "engine/prefs/OwnDatabaseFile.h"
 #include "engine/prefs/PreferenceError.h"
 
 #include <sqlite3.h>
 
 #include <limits>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -34,9 +37,13 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Durability durability)
     : file_(std::move(file)) {
-    const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A link is not followed, and a folder or fifo where SQLite keeps its log or index
+    // would make every save fail; either is refused before anything is opened.
+    if (const auto problem = CheckOwnDatabaseFiles(file_))
+        throw PreferenceError(problem->file, "cannot open: " + problem->what);
+    const int rc = OpenOwnDatabase(file_, &db_);
     if (rc != SQLITE_OK) {
-        const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        const std::string message = db_ ? EchoedValue(sqlite3_errmsg(db_)) : sqlite3_errstr(rc);
         Close();
         throw PreferenceError(file_, "cannot open: " + message);
     }
@@ -46,6 +53,13 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Durabil
         // SQLite quietly opens a write-protected file read-only; the first save
         // would fail much later, so say so now.
         if (sqlite3_db_readonly(db_, "main") == 1) throw PreferenceError(file_, "the file is read-only");
+        // Another program's database is not ours to add a table to or to switch to WAL:
+        // it is looked at before anything is written, and left as it is.
+        std::optional<std::string> foreign;
+        if (FindForeignTable(db_, {"preferences"}, &foreign) != SQLITE_OK) Fail("cannot read the file");
+        if (foreign)
+            throw PreferenceError(file_, "holds the table \"" + EchoedValue(*foreign) +
+                                             "\" of another program; the game leaves the file as it is");
 
         // WAL: a commit appends to the log and is final once written, so a save
         // survives the process being killed mid-write or right after, and a torn
@@ -58,7 +72,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Durabil
         const std::string journal(step == SQLITE_ROW ? ColumnText(mode, 0) : std::string_view{});
         sqlite3_finalize(mode);
         if (step != SQLITE_ROW) Fail("cannot read the file");
-        if (journal != "wal") throw PreferenceError(file_, "the file cannot be kept in WAL mode (" + journal + ")");
+        if (journal != "wal") throw PreferenceError(file_, "the file cannot be kept in WAL mode (" + EchoedValue(journal) + ")");
 
         const char* sync = durability == Durability::SurvivesPowerLoss ? "PRAGMA synchronous = FULL"
                                                                         : "PRAGMA synchronous = NORMAL";
@@ -85,7 +99,8 @@ void SqlitePreferenceStore::Close() noexcept {
 }
 
 void SqlitePreferenceStore::Fail(const char* what) const {
-    throw PreferenceError(file_, std::string(what) + ": " + sqlite3_errmsg(db_));
+    // SQLite's message can carry text from the file itself (a trigger's RAISE).
+    throw PreferenceError(file_, std::string(what) + ": " + EchoedValue(sqlite3_errmsg(db_)));
 }
 
 void SqlitePreferenceStore::Load() {
@@ -108,14 +123,14 @@ void SqlitePreferenceStore::Load() {
             const sqlite3_int64 v = sqlite3_column_int64(select, 2);
             if (sqlite3_column_type(select, 2) != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
                 v > std::numeric_limits<std::int32_t>::max())
-                throw PreferenceError(file_, "entry \"" + key + "\" is not a 32-bit integer");
+                throw PreferenceError(file_, "entry \"" + EchoedValue(key) + "\" is not a 32-bit integer");
             entries_[std::move(key)] = Entry{static_cast<std::int32_t>(v)};
         } else if (kind == "string") {
             if (sqlite3_column_type(select, 3) != SQLITE_TEXT)
-                throw PreferenceError(file_, "entry \"" + key + "\" is not text");
+                throw PreferenceError(file_, "entry \"" + EchoedValue(key) + "\" is not text");
             entries_[std::move(key)] = Entry{std::string(ColumnText(select, 3))};
         } else {
-            throw PreferenceError(file_, "entry \"" + key + "\" has an unknown kind");
+            throw PreferenceError(file_, "entry \"" + EchoedValue(key) + "\" has an unknown kind");
         }
     }
     if (rc != SQLITE_DONE) Fail("cannot read the preference table");
@@ -138,7 +153,7 @@ void SqlitePreferenceStore::Prepare() {
 
 void SqlitePreferenceStore::Exec(sqlite3_stmt* statement, const char* what) {
     const int rc = sqlite3_step(statement);
-    const std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    const std::string message = rc == SQLITE_DONE ? std::string() : EchoedValue(sqlite3_errmsg(db_));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc != SQLITE_DONE) throw PreferenceError(file_, std::string(what) + ": " + message);

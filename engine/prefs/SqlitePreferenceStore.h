@@ -1,6 +1,6 @@
 #pragma once
 // The preference store on one SQLite file: one table of (key, kind, int value,
-// text value). The only code that talks to SQLite.
+// text value). With OwnDatabaseFile, the only code of the engine that talks to SQLite.
 #include "engine/prefs/PreferenceStore.h"
 
 #include <filesystem>
@@ -30,8 +30,9 @@ public:
 
     // Opens or creates the database file in an existing folder and reads every
     // entry. Throws PreferenceError naming the file when it cannot be opened for
-    // writing, is not a database, is locked by another process or holds entries
-    // this store did not write.
+    // writing, is not a database, is locked by another process, holds a table of
+    // another program (left unchanged) or entries this store did not write, or when
+    // it or its -wal, -shm or -journal file is a link or anything but a regular file.
     explicit SqlitePreferenceStore(std::filesystem::path file,
                                    Durability durability = Durability::SurvivesPowerLoss);
     // Closes without saving: unsaved changes are dropped, saved ones stay.

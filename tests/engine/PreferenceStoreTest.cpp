@@ -1,6 +1,7 @@
 // The SQLite preference store on real files: what a save makes durable and what it
 // does not, one transaction per save, surviving SIGKILL, and clear errors for files
 // it cannot use.
+#include "engine/core/EchoedValue.h"
 #include "engine/prefs/PreferenceError.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/engine/TempFolder.h"
@@ -34,6 +35,9 @@ static void PrintTo(SqlitePreferenceStore::Durability d, std::ostream* os) {
 }  // namespace engine
 
 namespace {
+
+// How a message names a file: its name, then its folder cut as any outside value is.
+std::string Named(const fs::path& f) { return f.filename().string() + " in " + EchoedValue(f.parent_path().string()); }
 
 // A second connection to the same file, for looking at what is really on disk.
 class Peer {
@@ -181,7 +185,7 @@ TEST_F(PreferenceStoreTest, ASaveLandsWholeOrNotAtAll) {
         FAIL() << "the save should have failed";
     } catch (const PreferenceError& e) {
         EXPECT_NE(std::string(e.what()).find("refused by test"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(Named(file)), std::string::npos) << e.what();
     }
     EXPECT_EQ(peer.Keys(), std::vector<std::string>{"before"});
     EXPECT_TRUE(store->HasUnsavedChanges());
@@ -323,7 +327,7 @@ TEST_P(PreferenceStoreHostile, GivesAClearError) {
         FAIL() << "opened " << c.name;
     } catch (const PreferenceError& e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+        EXPECT_NE(what.find(Named(file)), std::string::npos) << what;
         EXPECT_NE(what.find(c.message), std::string::npos) << what;
         EXPECT_EQ(e.file(), file);
     }
@@ -376,7 +380,7 @@ void ExpectOpenFails(const Place& p) {
         SqlitePreferenceStore store(p.file);
         ADD_FAILURE() << "opened";
     } catch (const PreferenceError& e) {
-        EXPECT_NE(std::string(e.what()).find(p.file.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(Named(p.file)), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find(p.message), std::string::npos) << e.what();
     }
 }
@@ -426,7 +430,149 @@ TEST_F(PreferenceStoreTest, ALockedDatabaseFailsClearlyAndTheSaveCanBeRetried) {
         Open();
         FAIL() << "opened a database held by another process";
     } catch (const PreferenceError& e) {
-        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(Named(file)), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+    }
+}
+
+// ---- files that are not the game's to use -----------------------------------------------------
+
+namespace {
+
+std::string Contents(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The schema as SQLite lists it, one "type name sql" line per object.
+std::string Schema(const fs::path& f) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(f.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY name", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < 3; ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+                out += (t ? t : "") + std::string(c < 2 ? " " : "\n");
+            }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PreferenceStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"their tables only", "CREATE TABLE accounts (id INTEGER, secret TEXT); INSERT INTO accounts VALUES (1, 'x')"},
+        {"theirs beside one named as ours",
+         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, int_value INTEGER, text_value TEXT);"
+         "CREATE TABLE \"evil\nname\" (x)"},
+        {"theirs in WAL mode", "PRAGMA journal_mode = WAL; CREATE TABLE history (at TEXT)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        Peer(file).Exec(c.sql);
+        const std::string bytes = Contents(file), schema = Schema(file);
+        ASSERT_FALSE(schema.empty());
+        try {
+            Open();
+            ADD_FAILURE() << "opened";
+        } catch (const PreferenceError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(Named(file) + ": holds the table \"", 0), 0u) << what;
+            EXPECT_NE(what.find("of another program"), std::string::npos) << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+        }
+        EXPECT_EQ(Schema(file), schema);
+        EXPECT_TRUE(Contents(file) == bytes) << "the file was changed";
+    }
+}
+
+// Where SQLite keeps the database, its log (-wal), its index (-shm) and its rollback
+// journal: a link there is not followed, and a folder or fifo would fail every save.
+TEST_F(PreferenceStoreTest, ALinkFolderOrFifoForTheFileOrBesideItIsRefusedByName) {
+    enum Make { Link, Folder, Fifo };
+    struct Case {
+        const char* suffix;
+        Make make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", Link, "it is a symbolic link"},       {"-wal", Link, "it is a symbolic link"},
+        {"-shm", Link, "it is a symbolic link"},   {"-journal", Link, "it is a symbolic link"},
+        {"-shm", Folder, "it is a folder"},        {"-wal", Fifo, "it is a fifo"},
+        {"-wal", Folder, "it is a folder"},        {"-shm", Fifo, "it is a fifo"},
+        {"-journal", Folder, "it is a folder"},    {"", Fifo, "it is a fifo"},
+    };
+    // A link points at a file that must come through untouched: a database of ours, so
+    // that a store that followed it would open it happily.
+    const fs::path target = dir / "elsewhere.db";
+    {
+        SqlitePreferenceStore other(target);
+        other.SetInt("fishLevel", 40);
+        other.Save();
+    }
+    const std::string targetBytes = Contents(target);
+    for (const Case& c : cases) {
+        fs::path at = file;
+        at += c.suffix;
+        SCOPED_TRACE(at.filename().string() + " " + c.message);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove_all(fs::path(file.string() + suffix));
+        SqlitePreferenceStore(file).Save();  // a database of the game's own, then the fault beside it
+        fs::remove_all(at);
+        if (c.make == Link) fs::create_symlink(target, at);
+        if (c.make == Folder) fs::create_directory(at);
+        if (c.make == Fifo) {
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+        }
+        try {
+            Open();
+            ADD_FAILURE() << "opened";
+        } catch (const PreferenceError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(Named(at) + ": cannot open: " + c.message, 0), 0u) << what;
+            EXPECT_EQ(e.file(), at);
+        }
+        EXPECT_EQ(fs::symlink_status(at).type(), c.make == Link     ? fs::file_type::symlink
+                                                  : c.make == Folder ? fs::file_type::directory
+                                                                     : fs::file_type::fifo);
+        EXPECT_TRUE(Contents(target) == targetBytes) << "written through the link";
+        EXPECT_FALSE(fs::exists(target.string() + "-wal")) << "opened through the link";
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFolderReachedThroughALinkIsUsable) {
+    fs::create_directory(dir / "real");
+    fs::create_directory_symlink(dir / "real", dir / "linked");
+    {
+        SqlitePreferenceStore store(dir / "linked" / "preferences.db");
+        store.SetInt("n", 3);
+        store.Save();
+    }
+    EXPECT_EQ(SqlitePreferenceStore(dir / "real" / "preferences.db").GetInt("n", 0), 3);
+}
+
+TEST_F(PreferenceStoreTest, AnEntryNamedByAnAttackerGivesOneShortLine) {
+    // A key of a newline, a forged message and 100,000 more characters.
+    Peer(file).Exec(
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY, kind TEXT, int_value INTEGER, text_value TEXT);"
+        "INSERT INTO preferences VALUES ('line' || char(10) || 'quillmere: forged ' ||"
+        " replace(hex(zeroblob(50000)), '0', 'k'), 'int', 4294967296, NULL)");
+    try {
+        Open();
+        FAIL() << "opened";
+    } catch (const PreferenceError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+        EXPECT_LE(what.size(), 300u) << what;
+        EXPECT_NE(what.find("entry \"line\\nquillmere: forged kkk"), std::string::npos) << what;
     }
 }

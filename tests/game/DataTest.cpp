@@ -3,6 +3,7 @@
 // out-of-range records, the folders, and a second launch reading what the first saved.
 #include "data/Data.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EchoedValue.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "run/GameRules.h"
 #include "run/MainCamera.h"
@@ -317,7 +318,8 @@ TEST_F(DataTest, FailedSaveKeepsPlayingAndTheNextSaveWritesTheValues) {
     EXPECT_EQ(data().DataSave(), Record(0, 11, 0));
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Lines(errors), 1) << errors;
-    EXPECT_NE(errors.find(folders().preferences.string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("preferences.db in " + engine::EchoedValue(folders().app.string())), std::string::npos)
+        << errors;
     EXPECT_TRUE(prefs().HasUnsavedChanges());
     Frames(3);
     EXPECT_FALSE(engine().quitRequested());

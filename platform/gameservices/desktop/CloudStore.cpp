@@ -1,7 +1,11 @@
 #include "platform/gameservices/desktop/CloudStore.h"
 
+#include "engine/core/EchoedValue.h"
+#include "engine/prefs/OwnDatabaseFile.h"
+
 #include <sqlite3.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -49,23 +53,31 @@ CloudStore::Slot SlotRow(const Statement& s) {
 }  // namespace
 
 CloudStore::CloudStore(std::filesystem::path file) : file_(std::move(file)) {
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    // The store's own file, as the preferences' is: no link followed, no folder or fifo
+    // beside it that would fail every save, and no other program's database changed.
+    if (const auto problem = engine::CheckOwnDatabaseFiles(file_))
+        throw std::runtime_error("cannot open the game services' store " + engine::EchoedFile(problem->file) + ": " +
+                                 problem->what);
+    const auto fail = [this](const char* what, const std::string& why) {
         sqlite3_close(db_);
         db_ = nullptr;
-        throw std::runtime_error("cannot open the game services' store " + file_.string() + ": " + why);
-    }
+        throw std::runtime_error(std::string(what) + " " + engine::EchoedFile(file_) + ": " + why);
+    };
+    if (engine::OpenOwnDatabase(file_, &db_) != SQLITE_OK)
+        fail("cannot open the game services' store", db_ ? engine::EchoedValue(sqlite3_errmsg(db_)) : "out of memory");
     sqlite3_busy_timeout(db_, 200);
+    if (sqlite3_db_readonly(db_, "main") == 1) fail("cannot open the game services' store", "the file is read-only");
+    std::optional<std::string> foreign;
+    if (engine::FindForeignTable(db_, {"slots", "scores"}, &foreign) != SQLITE_OK)
+        fail("cannot read the game services' store", engine::EchoedValue(sqlite3_errmsg(db_)));
+    if (foreign)
+        fail("cannot use the game services' store",
+             "it holds the table \"" + engine::EchoedValue(*foreign) + "\" of another program; the game leaves it as it is");
     const bool ok = Exec("PRAGMA journal_mode = WAL") && Exec("PRAGMA synchronous = FULL") &&
                     Exec("CREATE TABLE IF NOT EXISTS slots (name TEXT PRIMARY KEY NOT NULL, description TEXT NOT NULL,"
                          " played_ms INTEGER NOT NULL, data BLOB NOT NULL, saved INTEGER NOT NULL)") &&
                     Exec("CREATE TABLE IF NOT EXISTS scores (leaderboard TEXT NOT NULL, score INTEGER NOT NULL)");
-    if (!ok) {
-        const std::string why = sqlite3_errmsg(db_);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw std::runtime_error("cannot set up the game services' store " + file_.string() + ": " + why);
-    }
+    if (!ok) fail("cannot set up the game services' store", engine::EchoedValue(sqlite3_errmsg(db_)));
 }
 
 CloudStore::~CloudStore() { sqlite3_close(db_); }

@@ -22,7 +22,9 @@ public:
         std::vector<std::uint8_t> data;
     };
 
-    // Opens or creates the file; throws std::runtime_error naming it when it cannot.
+    // Opens or creates the file; throws std::runtime_error naming it when it cannot, when
+    // it is read-only or holds a table of another program (left unchanged), or when it or
+    // its -wal, -shm or -journal file is a link or anything but a regular file.
     explicit CloudStore(std::filesystem::path file);
     ~CloudStore();
     CloudStore(const CloudStore&) = delete;
