@@ -3,6 +3,7 @@
 // database, a link, or a folder or fifo where SQLite keeps its log or index stops the
 // start with one line naming the file, leaving what was there as it was.
 #include "engine/core/EchoedValue.h"
+#include "tests/support/OddFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,7 +16,6 @@
 #include <vector>
 
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,7 +76,7 @@ std::string Schema(const fs::path& file) {
     std::string out;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || sql FROM sqlite_schema ORDER BY name", -1, &s,
+        sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_schema ORDER BY name", -1, &s,
                            nullptr);
         while (sqlite3_step(s) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + std::string("\n");
         sqlite3_finalize(s);
@@ -160,19 +160,12 @@ TEST_F(GameFilesTest, AnotherProgramsDatabaseStopsTheStartAndIsLeftAsItIs) {
 }
 
 TEST_F(GameFilesTest, ALinkFolderOrFifoAmongTheDatabaseFilesStopsTheStartNamingIt) {
-    enum Make { Link, Folder, Fifo };
-    struct Case {
-        const char* file;
-        Make make;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"preferences.db", Link, "it is a symbolic link"},           {"preferences.db-wal", Link, "it is a symbolic link"},
-        {"preferences.db-shm", Link, "it is a symbolic link"},       {"preferences.db-journal", Link, "it is a symbolic link"},
-        {"preferences.db-shm", Folder, "it is a folder"},            {"preferences.db-wal", Fifo, "it is a fifo"},
-        {"gameservices.db", Link, "it is a symbolic link"},          {"gameservices.db-wal", Link, "it is a symbolic link"},
-        {"gameservices.db-shm", Link, "it is a symbolic link"},      {"gameservices.db-journal", Link, "it is a symbolic link"},
-        {"gameservices.db-shm", Folder, "it is a folder"},           {"gameservices.db-wal", Fifo, "it is a fifo"},
+    using enum OddFile;
+    const std::pair<const char*, OddFile> cases[] = {
+        {"preferences.db", Link},          {"preferences.db-wal", Link},   {"preferences.db-shm", Link},
+        {"preferences.db-journal", Link},  {"preferences.db-shm", Folder}, {"preferences.db-wal", Fifo},
+        {"gameservices.db", Link},         {"gameservices.db-wal", Link},  {"gameservices.db-shm", Link},
+        {"gameservices.db-journal", Link}, {"gameservices.db-shm", Folder}, {"gameservices.db-wal", Fifo},
     };
     // Links point into a folder the game itself has used, at files it would open happily.
     const fs::path other = dir / "other";
@@ -180,25 +173,19 @@ TEST_F(GameFilesTest, ALinkFolderOrFifoAmongTheDatabaseFilesStopsTheStartNamingI
     for (const char* side : {"preferences.db-x", "gameservices.db-x"}) std::ofstream(other / side) << "not to be touched";
     const std::vector<std::string> before = Snapshot(other);
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (const auto& [file, kind] : cases) {
+        const std::string name(file);
+        SCOPED_TRACE(name + ": " + Described(kind));
         fs::remove_all(app);
         ASSERT_EQ(Start(app).status, 0) << "the game's own files first";
-        const fs::path at = app / c.file;
-        fs::remove_all(at);
-        const std::string name(c.file);
         const bool database = name.ends_with(".db");
-        if (c.make == Link) fs::create_symlink(other / (database ? name : name.substr(0, name.find('-')) + "-x"), at);
-        if (c.make == Folder) fs::create_directory(at);
-        if (c.make == Fifo) {
-            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
-        }
+        if (!MakeOddFile(app / name, kind, other / (database ? name : name.substr(0, name.find('-')) + "-x"))) continue;
         const Outcome run = Start(app);
         EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_EQ(Lines(run.errors), 1) << run.errors;
-        EXPECT_NE(run.errors.find(Named(c.file) + ": "), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
-        EXPECT_TRUE(fs::symlink_status(at).type() != fs::file_type::regular) << "left in place";
+        EXPECT_NE(run.errors.find(Named(name) + ": "), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(Described(kind)), std::string::npos) << run.errors;
+        EXPECT_TRUE(IsOddFile(app / name, kind)) << "left in place";
     }
     EXPECT_TRUE(Snapshot(other) == before) << "a file behind a link was opened or changed";
 }

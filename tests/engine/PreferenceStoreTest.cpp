@@ -5,6 +5,7 @@
 #include "engine/prefs/PreferenceError.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/engine/TempFolder.h"
+#include "tests/support/OddFile.h"
 #include "tests/support/ParamNames.h"
 
 #include <gtest/gtest.h>
@@ -499,18 +500,10 @@ TEST_F(PreferenceStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
 // Where SQLite keeps the database, its log (-wal), its index (-shm) and its rollback
 // journal: a link there is not followed, and a folder or fifo would fail every save.
 TEST_F(PreferenceStoreTest, ALinkFolderOrFifoForTheFileOrBesideItIsRefusedByName) {
-    enum Make { Link, Folder, Fifo };
-    struct Case {
-        const char* suffix;
-        Make make;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"", Link, "it is a symbolic link"},       {"-wal", Link, "it is a symbolic link"},
-        {"-shm", Link, "it is a symbolic link"},   {"-journal", Link, "it is a symbolic link"},
-        {"-shm", Folder, "it is a folder"},        {"-wal", Fifo, "it is a fifo"},
-        {"-wal", Folder, "it is a folder"},        {"-shm", Fifo, "it is a fifo"},
-        {"-journal", Folder, "it is a folder"},    {"", Fifo, "it is a fifo"},
+    using enum OddFile;
+    const std::pair<const char*, OddFile> cases[] = {
+        {"", Link},     {"-wal", Link},   {"-shm", Link}, {"-journal", Link},   {"-shm", Folder},
+        {"-wal", Fifo}, {"-wal", Folder}, {"-shm", Fifo}, {"-journal", Folder}, {"", Fifo},
     };
     // A link points at a file that must come through untouched: a database of ours, so
     // that a store that followed it would open it happily.
@@ -521,29 +514,22 @@ TEST_F(PreferenceStoreTest, ALinkFolderOrFifoForTheFileOrBesideItIsRefusedByName
         other.Save();
     }
     const std::string targetBytes = Contents(target);
-    for (const Case& c : cases) {
+    for (const auto& [suffix, kind] : cases) {
         fs::path at = file;
-        at += c.suffix;
-        SCOPED_TRACE(at.filename().string() + " " + c.message);
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove_all(fs::path(file.string() + suffix));
+        at += suffix;
+        SCOPED_TRACE(at.filename().string() + ": " + Described(kind));
+        for (const char* each : {"", "-wal", "-shm", "-journal"}) fs::remove_all(fs::path(file.string() + each));
         SqlitePreferenceStore(file).Save();  // a database of the game's own, then the fault beside it
-        fs::remove_all(at);
-        if (c.make == Link) fs::create_symlink(target, at);
-        if (c.make == Folder) fs::create_directory(at);
-        if (c.make == Fifo) {
-            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
-        }
+        if (!MakeOddFile(at, kind, target)) continue;
         try {
             Open();
             ADD_FAILURE() << "opened";
         } catch (const PreferenceError& e) {
             const std::string what = e.what();
-            EXPECT_EQ(what.rfind(Named(at) + ": cannot open: " + c.message, 0), 0u) << what;
+            EXPECT_EQ(what.rfind(Named(at) + ": cannot open: " + Described(kind), 0), 0u) << what;
             EXPECT_EQ(e.file(), at);
         }
-        EXPECT_EQ(fs::symlink_status(at).type(), c.make == Link     ? fs::file_type::symlink
-                                                  : c.make == Folder ? fs::file_type::directory
-                                                                     : fs::file_type::fifo);
+        EXPECT_TRUE(IsOddFile(at, kind)) << "left in place";
         EXPECT_TRUE(Contents(target) == targetBytes) << "written through the link";
         EXPECT_FALSE(fs::exists(target.string() + "-wal")) << "opened through the link";
     }
