@@ -75,8 +75,8 @@ int FindForeignTable(sqlite3* db, std::initializer_list<std::string_view> own, s
     if (rc != SQLITE_OK) return rc;
     while ((rc = sqlite3_step(tables)) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
-        const std::string_view name = text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(tables, 0)))
-                                           : std::string_view();
+        const auto size = static_cast<size_t>(sqlite3_column_bytes(tables, 0));
+        const std::string_view name = text ? std::string_view(text, size) : std::string_view();
         if (IsSqliteTable(name) || std::find(own.begin(), own.end(), name) != own.end()) continue;
         *foreign = std::string(name);
         rc = SQLITE_DONE;

@@ -72,7 +72,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Durabil
         const std::string journal(step == SQLITE_ROW ? ColumnText(mode, 0) : std::string_view{});
         sqlite3_finalize(mode);
         if (step != SQLITE_ROW) Fail("cannot read the file");
-        if (journal != "wal") throw PreferenceError(file_, "the file cannot be kept in WAL mode (" + EchoedValue(journal) + ")");
+        if (journal != "wal") throw PreferenceError(file_, "the file cannot be kept in WAL mode (" + journal + ")");
 
         const char* sync = durability == Durability::SurvivesPowerLoss ? "PRAGMA synchronous = FULL"
                                                                         : "PRAGMA synchronous = NORMAL";

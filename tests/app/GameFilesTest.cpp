@@ -39,7 +39,8 @@ std::string Contents(const fs::path& f) {
 // A short headless run of the game on `app`, standard error kept.
 Outcome Start(const fs::path& app) {
     const fs::path errors = app.parent_path() / "stderr.txt";
-    std::vector<std::string> args = {QUILLMERE_EXE, "--headless", "--frames", "5", "--seed", "1", "--data-dir", app.string()};
+    std::vector<std::string> args = {QUILLMERE_EXE, "--headless", "--frames", "5", "--seed", "1",
+                                     "--data-dir",  app.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -76,9 +77,10 @@ std::string Schema(const fs::path& file) {
     std::string out;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_schema ORDER BY name", -1, &s,
-                           nullptr);
-        while (sqlite3_step(s) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + std::string("\n");
+        sqlite3_prepare_v2(db, "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_schema ORDER BY name",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            out += reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) + std::string("\n");
         sqlite3_finalize(s);
     }
     sqlite3_close(db);
@@ -137,7 +139,8 @@ TEST_F(GameFilesTest, ARecordBuiltToOverflowTheStackIsKeptAsideAndTheGameStarts)
     sqlite3_finalize(s);
     sqlite3_close(db);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].second, R"({"AD_ViewRemove":0,"fishLevel":0,"ChampionCar_Distance":0})") << "level 0, saved at exit";
+    EXPECT_EQ(rows[0].second, R"({"AD_ViewRemove":0,"fishLevel":0,"ChampionCar_Distance":0})")
+        << "level 0, saved at exit";
     EXPECT_EQ(rows[1].first, "Mellsko.unreadable");
     EXPECT_TRUE(rows[1].second == record) << "kept as it was";
 }
@@ -170,7 +173,8 @@ TEST_F(GameFilesTest, ALinkFolderOrFifoAmongTheDatabaseFilesStopsTheStartNamingI
     // Links point into a folder the game itself has used, at files it would open happily.
     const fs::path other = dir / "other";
     ASSERT_EQ(Start(other).status, 0);
-    for (const char* side : {"preferences.db-x", "gameservices.db-x"}) std::ofstream(other / side) << "not to be touched";
+    for (const char* side : {"preferences.db-x", "gameservices.db-x"})
+        std::ofstream(other / side) << "not to be touched";
     const std::vector<std::string> before = Snapshot(other);
 
     for (const auto& [file, kind] : cases) {

@@ -473,7 +473,8 @@ TEST_F(PreferenceStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAsItIs) {
     const Case cases[] = {
         {"their tables only", "CREATE TABLE accounts (id INTEGER, secret TEXT); INSERT INTO accounts VALUES (1, 'x')"},
         {"theirs beside one named as ours",
-         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, int_value INTEGER, text_value TEXT);"
+         "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, int_value INTEGER,"
+         " text_value TEXT);"
          "CREATE TABLE \"evil\nname\" (x)"},
         {"theirs in WAL mode", "PRAGMA journal_mode = WAL; CREATE TABLE history (at TEXT)"},
     };

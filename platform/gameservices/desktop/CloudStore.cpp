@@ -71,8 +71,8 @@ CloudStore::CloudStore(std::filesystem::path file) : file_(std::move(file)) {
     if (engine::FindForeignTable(db_, {"slots", "scores"}, &foreign) != SQLITE_OK)
         fail("cannot read the game services' store", engine::EchoedValue(sqlite3_errmsg(db_)));
     if (foreign)
-        fail("cannot use the game services' store",
-             "it holds the table \"" + engine::EchoedValue(*foreign) + "\" of another program; the game leaves it as it is");
+        fail("cannot use the game services' store", "it holds the table \"" + engine::EchoedValue(*foreign) +
+                                                         "\" of another program; the game leaves it as it is");
     const bool ok = Exec("PRAGMA journal_mode = WAL") && Exec("PRAGMA synchronous = FULL") &&
                     Exec("CREATE TABLE IF NOT EXISTS slots (name TEXT PRIMARY KEY NOT NULL, description TEXT NOT NULL,"
                          " played_ms INTEGER NOT NULL, data BLOB NOT NULL, saved INTEGER NOT NULL)") &&
