@@ -285,7 +285,7 @@ TEST_F(SessionTest, AutoplayFromALevelPlaysOnThroughTheMenus) {
 // On a screen smaller than the banner at its density, the bot still finds every button it
 // taps where a player would, and plays a whole loop; no number of the trace is lost.
 TEST_F(SessionTest, AutoplayPlaysALoopUnderABannerTallerThanTheScreen) {
-    for (const auto [width, height] : {std::pair{320, 480}, std::pair{64, 64}}) {
+    for (const auto& [width, height] : {std::pair{320, 480}, std::pair{64, 64}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Relaunch();
         NoAdverts();

@@ -104,7 +104,7 @@ TEST_F(AdvertsTest, TheStripFollowsANewScreenSizeAndDpi) {
 // A banner taller than the screen (600 pixels at 2000 dpi) keeps a quarter of it, and
 // the views and the canvas the rest: no widget's place is lost to a view of no height.
 TEST_F(AdvertsTest, ABannerTallerThanTheScreenTakesAQuarterOfItAndLeavesTheRest) {
-    for (const auto [width, height] : {std::pair{320, 480}, std::pair{64, 64}}) {
+    for (const auto& [width, height] : {std::pair{320, 480}, std::pair{64, 64}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Relaunch();
         engine().SetScreen(width, height, 2000.0f);
