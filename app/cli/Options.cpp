@@ -76,8 +76,9 @@ struct RealNumber {
 
 // Whole-string finite numbers only: "nan" would slip through every range check after it.
 // from_chars calls a number too small for its type out of range, as it does one too
-// large; "1e-50" is still that number, a float of 0 or nearly, and below a double's
-// range it is checked as the smallest double of its sign, which no bound here lies under.
+// large; "1e-50" is still that number, a float of 0 or nearly. Below a double's range it
+// is checked as the smallest double of its sign, which lies on the number's side of
+// every bound here.
 bool ParseReal(std::string_view s, RealNumber& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
@@ -310,9 +311,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         }
         if (const std::vector<std::string> extra = cli.remaining(); !extra.empty()) {
             const std::string& first = extra.front();
-            throw Fault(first.size() > 1 && first[0] == '-'
-                            ? "unknown option " + engine::EchoedValue(first.starts_with("--") ? first.substr(0, first.find('=')) : first)
-                            : "unexpected argument " + Shown(first));
+            if (first.size() <= 1 || first[0] != '-') throw Fault("unexpected argument " + Shown(first));
+            const std::string name = first.starts_with("--") ? first.substr(0, first.find('=')) : first;
+            throw Fault("unknown option " + engine::EchoedValue(name));
         }
         auto last = [&given](const char* name) -> const std::string* {
             auto it = given.find(name);
