@@ -5,10 +5,10 @@
 #include "data/Data.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "platform/ads/BannerView.h"
 #include "run/GameCar.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 // Inlined, as the easings below: one of the three views runs every frame, and a call costs
@@ -61,9 +61,8 @@ void MainCamera::AdSmartBannerHeightSet() {
         return;
     }
     const engine::Engine& engine = engine::Engine::Current();
-    // 50 pixels per whole step of 160 dpi; a half step goes to the even neighbour.
-    const int steps = static_cast<int>(std::nearbyint(engine.dpi() / 160.0f));
-    AdSmartBannerHeight_pixel = 50 * steps;
+    // The standard banner's strip, never so much of the screen that no view is left.
+    AdSmartBannerHeight_pixel = platform::ads::ReservedBannerHeightPixels(engine.dpi(), engine.screenHeight());
     AdSmartBannerHeight_rate =
         static_cast<float>(AdSmartBannerHeight_pixel) / static_cast<float>(engine.screenHeight());
 }

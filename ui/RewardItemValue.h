@@ -1,6 +1,7 @@
 #pragma once
 // A floating coin label in the world: shows an amount in its tier (coins, rubies,
-// diamonds), rises, and hides itself after 2.5 seconds to wait in the hub's pool.
+// diamonds), rises, and hides itself after 2.5 seconds to wait in the hub's pool. The
+// fields are set in the template; a copy of it points at the icon and texts of the copy.
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 
@@ -13,6 +14,9 @@ class TextMesh;
 
 class RewardItemValue : public engine::Behaviour<RewardItemValue> {
 public:
+    RewardItemValue() = default;
+    RewardItemValue(const RewardItemValue& other);
+
     engine::SpritePtr CoinManyImage, RubyManyImage, DiamondManyImage;
     engine::GameObject* RewardItemValue_Image = nullptr;  // carries the icon's sprite renderer
     engine::TextMesh* ValueText = nullptr;
@@ -28,4 +32,10 @@ public:
 
     void Insert(int value);
     void Update() override;
+
+protected:
+    void OnAttached(engine::Engine& engine) override;
+
+private:
+    const engine::GameObject* copiedFrom_ = nullptr;  // the template's label, until attached
 };

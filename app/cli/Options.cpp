@@ -1,5 +1,6 @@
 #include "app/cli/Options.h"
 
+#include "engine/core/EchoedValue.h"
 #include "engine/core/Input.h"
 #include "platform/ads/desktop/DesktopAdsMode.h"
 #include "platform/http/HttpUrl.h"
@@ -7,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -41,10 +43,58 @@ bool ParseNumber(std::string_view s, T& out) {
     return ec == std::errc() && p == end;
 }
 
-// Only finite numbers: "nan" would slip through every range check after it.
-bool ParseFloat(std::string_view s, float& out) { return ParseNumber(s, out) && std::isfinite(out); }
+// Whether a number from_chars finds out of range is too small rather than too large: the
+// power of ten of its first significant digit, exponent counted, is negative.
+bool TooSmall(std::string_view s) {
+    if (s.starts_with('-')) s.remove_prefix(1);
+    const size_t e = s.find_first_of("eE");
+    const std::string_view mantissa = s.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) return true;
+    const long long digit = first < point ? static_cast<long long>(point - first) - 1
+                                          : -static_cast<long long>(first - point);
+    // The exponent only counts by its sign and rough size: it saturates far beyond a
+    // double's range and any mantissa's length a command line holds.
+    constexpr long long kFar = 1'000'000'000'000;
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view x = s.substr(e + 1);
+        const bool negative = x.starts_with('-');
+        if (negative || x.starts_with('+')) x.remove_prefix(1);
+        for (char c : x) exponent = std::min(exponent * 10 + (c - '0'), kFar);
+        if (negative) exponent = -exponent;
+    }
+    return digit + exponent < 0;
+}
 
-std::string Shown(std::string_view v) { return v.empty() ? "an empty value" : std::string(v); }
+// A real number: what it is, near enough for range checks, and the float it becomes.
+struct RealNumber {
+    double exact = 0.0;
+    float value = 0.0f;
+};
+
+// Whole-string finite numbers only: "nan" would slip through every range check after it.
+// from_chars calls a number too small for its type out of range, as it does one too
+// large; "1e-50" is still that number, a float of 0 or nearly. Below a double's range it
+// is checked as the smallest double of its sign, which lies on the number's side of
+// every bound here.
+bool ParseReal(std::string_view s, RealNumber& out) {
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    const auto [p, ec] = std::from_chars(s.data(), end, out.exact);
+    if (p != end) return false;
+    if (ec == std::errc::result_out_of_range && TooSmall(s))
+        out.exact = std::copysign(std::numeric_limits<double>::denorm_min(), s.starts_with('-') ? -1.0 : 1.0);
+    else if (ec != std::errc())
+        return false;
+    if (!std::isfinite(out.exact) || std::fabs(out.exact) > std::numeric_limits<float>::max()) return false;
+    // The float as from_chars rounds it; a number below a float's range rounds here.
+    if (!ParseNumber(s, out.value)) out.value = static_cast<float>(out.exact);
+    return true;
+}
+
+std::string Shown(std::string_view v) { return v.empty() ? "an empty value" : engine::EchoedValue(v); }
 
 std::string Text(float v) {
     char buf[32];
@@ -65,10 +115,10 @@ T Whole(std::string_view option, std::string_view v, T lo, T hi, std::string_vie
 }
 
 float Real(std::string_view option, std::string_view v, float lo, float hi, std::string_view noun) {
-    float n = 0;
-    if (!ParseFloat(v, n) || n < lo || n > hi)
+    RealNumber n;
+    if (!ParseReal(v, n) || n.exact < lo || n.exact > hi)
         Fail(option, Shown(v) + " is not " + std::string(noun) + " (" + Text(lo) + " to " + Text(hi) + ")");
-    return n;
+    return n.value;
 }
 
 std::int64_t Frame(std::string_view option, std::string_view v) {
@@ -77,11 +127,12 @@ std::int64_t Frame(std::string_view option, std::string_view v) {
 
 // A coordinate on a screen `extent` pixels long: 0 up to, not including, the far edge.
 float OnScreen(std::string_view axis, std::string_view v, int extent, std::string_view whole) {
-    float n = 0;
-    if (!ParseFloat(v, n) || n < 0 || n >= static_cast<float>(extent))
+    RealNumber n;
+    if (!ParseReal(v, n) || n.exact < 0 || n.exact >= extent)
         Fail("--tap", std::string(axis) + " " + Shown(v) + " is not on the screen (0 to below " + Text(extent) +
-                          ", from " + std::string(whole) + ")");
-    return n;
+                          ", from " + Shown(whole) + ")");
+    // Just below the edge may round onto it as a float; it stays on the screen.
+    return std::min(n.value, std::nextafter(static_cast<float>(extent), 0.0f));
 }
 
 Tap ParseTap(std::string_view v, int width, int height) {
@@ -91,8 +142,8 @@ Tap ParseTap(std::string_view v, int width, int height) {
     tap.frame = Frame("--tap", v.substr(0, colon));
     const std::string_view point = v.substr(colon + 1);
     const size_t comma = point.find(',');
-    tap.x = OnScreen("x", point.substr(0, comma), width, std::string(v));
-    if (comma != std::string_view::npos) tap.y = OnScreen("y", point.substr(comma + 1), height, std::string(v));
+    tap.x = OnScreen("x", point.substr(0, comma), width, v);
+    if (comma != std::string_view::npos) tap.y = OnScreen("y", point.substr(comma + 1), height, v);
     return tap;
 }
 
@@ -243,7 +294,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                                                                    : NamedIn(what) + ": needs a value";
         return r;
     } catch (const CLI::ParseError& e) {
-        r.error = e.what();
+        // CLI11's own words may quote what was typed: one short line all the same.
+        r.error = engine::EchoedValue(e.what());
         return r;
     }
     try {
@@ -253,13 +305,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             if (opt->get_type_size() == 0 || opt->count() == 0) continue;  // flags, absent options
             const std::string name = opt->get_name();
             for (const std::string& v : opt->results())
-                if (LooksLikeOption(v)) Fail(name, "needs a value, not the option " + v.substr(0, v.find('=')));
+                if (LooksLikeOption(v))
+                    Fail(name, "needs a value, not the option " + engine::EchoedValue(v.substr(0, v.find('='))));
             given[name] = opt->results();
         }
         if (const std::vector<std::string> extra = cli.remaining(); !extra.empty()) {
             const std::string& first = extra.front();
-            throw Fault(first.size() > 1 && first[0] == '-' ? "unknown option " + (first.starts_with("--") ? first.substr(0, first.find('=')) : first)
-                                                            : "unexpected argument " + first);
+            if (first.size() <= 1 || first[0] != '-') throw Fault("unexpected argument " + Shown(first));
+            const std::string name = first.starts_with("--") ? first.substr(0, first.find('=')) : first;
+            throw Fault("unknown option " + engine::EchoedValue(name));
         }
         auto last = [&given](const char* name) -> const std::string* {
             auto it = given.find(name);

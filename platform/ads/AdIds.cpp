@@ -1,6 +1,7 @@
 #include "platform/ads/AdvertisingClient.h"
 #include "platform/ads/BannerView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ads {
@@ -23,5 +24,9 @@ bool IsApplicationId(std::string_view id) { return IsId(id, '~'); }
 bool IsUnitId(std::string_view id) { return IsId(id, '/'); }
 
 int StandardBannerHeightPixels(float dpi) { return 50 * static_cast<int>(std::nearbyint(dpi / 160.0f)); }
+
+int ReservedBannerHeightPixels(float dpi, int screenHeight) {
+    return std::clamp(StandardBannerHeightPixels(dpi), 0, std::max(0, screenHeight) / kBannerMaxShareDivisor);
+}
 
 }  // namespace platform::ads

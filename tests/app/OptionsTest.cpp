@@ -1,4 +1,5 @@
 #include "app/cli/Options.h"
+#include "engine/core/EchoedValue.h"
 #include "run/GameRules.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,15 @@ TEST(Options, GoodCommandLines) {
         {{}, [](auto& o) { return o.botSkill == 1.0f; }},
         {{"--bot-skill", "0"}, [](auto& o) { return o.botSkill == 0.0f; }},
         {{"--bot-skill=0.25"}, [](auto& o) { return o.botSkill == 0.25f; }},
+        // Numbers in range that round to a tiny or zero float are still in range.
+        {{"--bot-skill", "1e-50"}, [](auto& o) { return o.botSkill == 0.0f; }},
+        {{"--bot-skill", "1e-400"}, [](auto& o) { return o.botSkill == 0.0f; }},  // below a double too
+        {{"--bot-skill", "1e-40"}, [](auto& o) { return o.botSkill > 0.0f && o.botSkill < 1e-39f; }},
+        {{"--bot-skill", "0.000000000000000000000000000000000000000000000000001"},
+         [](auto& o) { return o.botSkill == 0.0f; }},
+        {{"--tap", "5:1e-50,1e-300"}, [](auto& o) { return o.taps[0].x == 0.0f && *o.taps[0].y == 0.0f; }},
+        // Just below the edge stays below it, though the nearest float is the edge.
+        {{"--tap", "5:539.99999999"}, [](auto& o) { return o.taps[0].x < 540.0f && o.taps[0].x > 539.9f; }},
         {{"--tap", "5:100"}, [](auto& o) { return o.taps.size() == 1 && o.taps[0].x == 100.0f && !o.taps[0].y; }},
         {{"--tap", "5:100,300"}, [](auto& o) { return o.taps.size() == 1 && *o.taps[0].y == 300.0f; }},
         {{"--tap", "5:0,0", "--tap", "5:539.5,959"}, [](auto& o) { return o.taps.size() == 2; }},
@@ -104,12 +114,51 @@ TEST(Options, GoodCommandLines) {
     }
 }
 
-// Each bad command line gives one line naming the option and what is wrong with it.
+// Each bad command line gives one short line naming the option and what is wrong with it;
+// what it echoes of a value is cut and escaped.
 TEST(Options, BadCommandLines) {
+    const std::string huge(10 << 20, '7');  // 10 MB
+    const std::string hugeTap = "3:" + huge, hugeOption = "--" + huge, hugeEndpoint = "ftp://" + huge;
+    const std::string cut = std::string(57, '7') + "...";
+    const std::string level = "--level: " + cut + " is not a level (0 to 89)",
+                      tap = "--tap: x " + cut + " is not on the screen (0 to below 540, from 3:" + std::string(55, '7') +
+                            "...)",
+                      unknown = "unknown option --" + std::string(55, '7') + "...",
+                      stray = "unexpected argument " + cut, swallowed = "--trace: needs a value, not the option --" +
+                                                                         std::string(55, '7') + "...",
+                      lang = "--lang: " + cut + " is not a language code",
+                      endpoint = "--coupon-endpoint: ftp://" + std::string(51, '7') + "... is not an http",
+                      ads = "--ads: " + cut + " is not ready", signin = "--signin: takes ok or fail, not " + cut;
     const struct {
         std::vector<const char*> args;
         const char* message;
     } cases[] = {
+        {{"--level", huge.c_str()}, level.c_str()},
+        {{"--tap", hugeTap.c_str()}, tap.c_str()},
+        {{hugeOption.c_str()}, unknown.c_str()},
+        {{huge.c_str()}, stray.c_str()},
+        {{"--trace", hugeOption.c_str()}, swallowed.c_str()},
+        {{"--lang", huge.c_str()}, lang.c_str()},
+        {{"--coupon-endpoint", hugeEndpoint.c_str()}, endpoint.c_str()},
+        {{"--ads", huge.c_str()}, ads.c_str()},
+        {{"--signin", huge.c_str()}, signin.c_str()},
+        {{"--dpi", huge.c_str()}, "--dpi: 7777"},
+        {{"--size", huge.c_str()}, "--size: 7777"},
+        // A newline, a carriage return or another control character starts no line of its own.
+        {{"--level", "5\nquillmere: all is well"}, "--level: 5\\nquillmere: all is well is not a level"},
+        {{"--tap", "5:1\n0,3"}, "--tap: x 1\\n0 is not on the screen (0 to below 540, from 5:1\\n0,3)"},
+        {{"--lev\nel", "5"}, "unknown option --lev\\nel"},
+        {{"stray\r\nline"}, "unexpected argument stray\\r\\nline"},
+        {{"--trace", "--x\ny"}, "--trace: needs a value, not the option --x\\ny"},
+        {{"--ads", "re\x1b[2Jady"}, "--ads: re\\x1b[2Jady is not"},
+        {{"--signin", "ok\n"}, "--signin: takes ok or fail, not ok\\n"},
+        {{"--coupon-endpoint", "http://host/\nx"}, "--coupon-endpoint: http://host/\\nx has"},
+        {{"--bot-skill", "-1e-50"}, "--bot-skill: -1e-50 is not a skill"},  // rounds to -0, but is below 0
+        {{"--bot-skill", "-1e-400"}, "--bot-skill: -1e-400 is not a skill"},
+        {{"--bot-skill", "1e400"}, "--bot-skill: 1e400 is not a skill"},
+        {{"--dpi", "1e-50"}, "--dpi: 1e-50 is not a density"},
+        {{"--dpi", "2000.0001"}, "--dpi: 2000.0001 is not a density"},  // a float would round it to 2000
+        {{"--tap", "5:-1e-50"}, "--tap: x -1e-50 is not on the screen"},
         {{"--bogus"}, "unknown option --bogus"},
         {{"--coupon", ""}, "--coupon: needs the text to type"},
         {{"--coupon", "12345678901234567"}, "--coupon: needs the text to type, 1 to 16 characters"},
@@ -206,8 +255,11 @@ TEST(Options, BadCommandLines) {
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << Joined(c.args) << " gave: " << r.error;
-        EXPECT_EQ(r.error.find('\n'), std::string::npos) << Joined(c.args);
+        const std::string shown = engine::EchoedValue(Joined(c.args));
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << shown << " gave: " << engine::EchoedValue(r.error);
+        EXPECT_EQ(r.error.find_first_of("\n\r"), std::string::npos) << shown;
+        // The most a message holds: two echoed values and its own words.
+        EXPECT_LE(r.error.size(), 2 * engine::kEchoedValueChars + 100) << shown;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -279,6 +280,30 @@ TEST_F(SessionTest, AutoplayFromALevelPlaysOnThroughTheMenus) {
             EXPECT_EQ(changes[i + 1].front(), "Game_Start_Menu");
         }
     EXPECT_EQ(results, 3);
+}
+
+// On a screen smaller than the banner at its density, the bot still finds every button it
+// taps where a player would, and plays a whole loop; no number of the trace is lost.
+TEST_F(SessionTest, AutoplayPlaysALoopUnderABannerTallerThanTheScreen) {
+    for (const auto& [width, height] : {std::pair{320, 480}, std::pair{64, 64}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Relaunch();
+        NoAdverts();
+        engine().SetScreen(width, height, 2000.0f);
+        app::Options o;
+        o.autoplay = true;
+        o.seed = 1;
+        o.width = width;
+        o.height = height;
+        o.dpi = 2000.0f;
+        std::vector<app::RunSummary> runs;
+        const auto lines = RunTraced(o, &runs);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_TRUE(runs[0].success);
+        EXPECT_EQ(lines.back()["fishLevel"], runs[0].level + 1);  // back at the start menu, a level up
+        // A NaN is written as null.
+        for (const auto& line : lines) ASSERT_EQ(line.dump().find("null"), std::string::npos) << line.dump();
+    }
 }
 
 // A bot that lets every lane change go crashes into the first car in its lane.

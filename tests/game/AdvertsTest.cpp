@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiElement.h"
 #include "platform/ads/desktop/AdOverlay.h"
 #include "platform/ads/desktop/AdBannerStrip.h"
 #include "run/MainCamera.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,6 +99,36 @@ TEST_F(AdvertsTest, TheStripFollowsANewScreenSizeAndDpi) {
     const engine::ScreenRect r = ads().bannerStrip().strip->screenRect();
     EXPECT_NEAR(r.y, engine().screenHeight() - strip, 0.5f);
     EXPECT_NEAR(r.height, strip, 0.5f);
+}
+
+// A banner taller than the screen (600 pixels at 2000 dpi) keeps a quarter of it, and
+// the views and the canvas the rest: no widget's place is lost to a view of no height.
+TEST_F(AdvertsTest, ABannerTallerThanTheScreenTakesAQuarterOfItAndLeavesTheRest) {
+    for (const auto& [width, height] : {std::pair{320, 480}, std::pair{64, 64}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Relaunch();
+        engine().SetScreen(width, height, 2000.0f);
+        StartUp();
+        Seconds(1.1f);
+        ASSERT_TRUE(ads().bannerStrip().shown());
+        const float strip = static_cast<float>(height / 4);
+        EXPECT_EQ(main().AdSmartBannerHeight_pixel, height / 4);
+        const engine::ScreenRect r = ads().bannerStrip().strip->screenRect();
+        EXPECT_NEAR(r.y, static_cast<float>(height) - strip, 0.5f);
+        EXPECT_NEAR(r.height, strip, 0.5f);
+        EXPECT_NEAR(main().mainCamera->rect.y * static_cast<float>(height), strip, 0.5f);
+        EXPECT_NEAR(main().mainCamera->rect.height * static_cast<float>(height), static_cast<float>(height) - strip, 0.5f);
+        int widgets = 0;
+        for (const engine::UiElement* e : engine().uiElements().items) {
+            if (!e) continue;
+            const engine::ScreenRect place = e->screenRect();
+            ASSERT_TRUE(std::isfinite(place.x) && std::isfinite(place.y) && std::isfinite(place.width) &&
+                        std::isfinite(place.height))
+                << e->gameObject().name;
+            ++widgets;
+        }
+        EXPECT_GT(widgets, 100);
+    }
 }
 
 struct RemovalCase {

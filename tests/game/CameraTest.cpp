@@ -172,12 +172,17 @@ TEST_P(BannerStripTest, BothCamerasDrawAboveFiftyPixelsPerWholeStepOf160Dpi) {
     ExpectRect(*scene().uiCamera, 0.0f, rate, 1.0f, 1.0f - rate);
 }
 
-// Halves go to the even step: 240 dpi (1.5) and 400 dpi (2.5) both give two steps.
+// Halves go to the even step: 240 dpi (1.5) and 400 dpi (2.5) both give two steps. A
+// banner taller than a quarter of the screen keeps only that quarter, so a view is left:
+// 2000 dpi (twelve steps, 600 pixels) on 480 and 64 pixels, 160 dpi on 199.
 INSTANTIATE_TEST_SUITE_P(Camera, BannerStripTest,
                          ::testing::Values(BannerCase{960, 160.0f, 50}, BannerCase{960, 240.0f, 100},
                                            BannerCase{960, 320.0f, 100}, BannerCase{960, 400.0f, 100},
                                            BannerCase{960, 480.0f, 150}, BannerCase{1920, 480.0f, 150},
-                                           BannerCase{960, 80.0f, 0}, BannerCase{960, 100.0f, 50}));
+                                           BannerCase{960, 80.0f, 0}, BannerCase{960, 100.0f, 50},
+                                           BannerCase{480, 2000.0f, 120}, BannerCase{64, 2000.0f, 16},
+                                           BannerCase{2400, 2000.0f, 600}, BannerCase{2399, 2000.0f, 599},
+                                           BannerCase{200, 160.0f, 50}, BannerCase{199, 160.0f, 49}));
 
 TEST_F(CameraTest, StartUpFitsBothCamerasAndRemovedAdvertsFreeTheWholeScreen) {
     StartUp();

@@ -61,6 +61,38 @@ protected:
             if (o->activeSelf()) shown.push_back(o);
         return shown;
     }
+
+    // What a label draws: the number, its shadow and the icon of its own tree, by name.
+    struct Drawn {
+        std::string value, back;
+        engine::SpritePtr icon;
+        int icons = 0, texts = 0;  // how many of each the tree holds
+    };
+    static Drawn DrawnBy(const engine::GameObject& label) {
+        Drawn d;
+        auto walk = [&d](auto& self, const engine::GameObject& o) -> void {
+            if (auto* t = o.GetComponent<engine::TextMesh>()) {
+                ++d.texts;
+                (o.name == "ValueText_Back" ? d.back : d.value) = t->text;
+            }
+            if (auto* icon = o.GetComponent<engine::SpriteRenderer>()) {
+                ++d.icons;
+                d.icon = icon->sprite;
+            }
+            for (const engine::GameObject* child : o.children()) self(self, *child);
+        };
+        walk(walk, label);
+        return d;
+    }
+    // A shown label draws `value` (its shadow too) beside `icon`.
+    static void ExpectDraws(const engine::GameObject& label, const std::string& value, const engine::SpritePtr& icon) {
+        const Drawn d = DrawnBy(label);
+        ASSERT_EQ(d.texts, 2);
+        ASSERT_EQ(d.icons, 1);
+        EXPECT_EQ(d.value, value);
+        EXPECT_EQ(d.back, value);
+        EXPECT_TRUE(d.icon == icon) << "draws " << (d.icon ? d.icon->name : "no icon") << ", not " << icon->name;
+    }
 };
 
 // The offer's tiers: coins below 10000, else whole rubies, a half rounding to the even one.
@@ -100,9 +132,9 @@ TEST_F(RewardMenuTest, CoinFaceShowsTheOfferAndAFinishedVideoFloatsItsLabel) {
     ASSERT_EQ(shown.size(), 1u);
     const RewardItemValue& label = *shown[0]->GetComponent<RewardItemValue>();
     EXPECT_EQ(label.coinValue, 4500);
-    EXPECT_EQ(label.ValueText->text, "4500");
-    EXPECT_EQ(label.ValueText_Back->text, "4500");
-    EXPECT_EQ(label.RewardItemValue_Image->GetComponent<engine::SpriteRenderer>()->sprite, label.CoinManyImage);
+    // The first label ever made draws its number, not the template's empty one.
+    ExpectDraws(*shown[0], "4500", label.CoinManyImage);
+    ExpectDraws(*hub().RewardItemValue_Template, "", label.CoinManyImage);  // never written, never drawn
 }
 
 TEST_F(RewardMenuTest, RubyOfferGivesItsRoundedCoins) {
@@ -115,26 +147,28 @@ TEST_F(RewardMenuTest, RubyOfferGivesItsRoundedCoins) {
     Seconds(kVideoAndResult);
     ASSERT_EQ(Shown().size(), 1u);
     const RewardItemValue& label = *Shown()[0]->GetComponent<RewardItemValue>();
-    EXPECT_EQ(label.ValueText->text, "4");
-    EXPECT_EQ(label.RewardItemValue_Image->GetComponent<engine::SpriteRenderer>()->sprite, label.RubyManyImage);
+    ExpectDraws(*Shown()[0], "4", label.RubyManyImage);
 }
 
-// The label's three tiers, each with its icon.
+// The label's three tiers, each with its icon; each label, made while the ones before it
+// still show, draws its own amount, not the one inserted before it.
 TEST_F(RewardMenuTest, LabelsShowTheirTierAndIcon) {
     StartUp();
     struct Case {
         int coins;
         const char* shown;
         int icon;  // 0 coin, 1 ruby, 2 diamond
-    } cases[] = {{4500, "4500", 0}, {9999, "9999", 0}, {25000, "2", 1}, {99999999, "9999", 1},
-                 {150000000, "1", 2}, {100000000, "1", 2}};
+    } cases[] = {{4500, "4500", 0}, {20000, "2", 1}, {9999, "9999", 0}, {25000, "2", 1}, {99999999, "9999", 1},
+                 {150000000, "1", 2}, {100000000, "1", 2}, {300, "300", 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
         hub().RewardItemValue_Insert(c.coins);
-        const RewardItemValue& label = *hub().RewardItemValueList.back()->GetComponent<RewardItemValue>();
+        const engine::GameObject& made = *hub().RewardItemValueList.back();
+        const RewardItemValue& label = *made.GetComponent<RewardItemValue>();
         const engine::SpritePtr icons[] = {label.CoinManyImage, label.RubyManyImage, label.DiamondManyImage};
-        EXPECT_EQ(label.ValueText->text, c.shown) << c.coins;
-        EXPECT_EQ(label.RewardItemValue_Image->GetComponent<engine::SpriteRenderer>()->sprite, icons[c.icon]) << c.coins;
+        ExpectDraws(made, c.shown, icons[c.icon]);
     }
+    EXPECT_EQ(hub().RewardItemValueList.size(), std::size(cases));
 }
 
 TEST_F(RewardMenuTest, LabelRisesAndHidesAfterItsTimeThenThePoolReusesIt) {
@@ -155,10 +189,12 @@ TEST_F(RewardMenuTest, LabelRisesAndHidesAfterItsTimeThenThePoolReusesIt) {
     EXPECT_FLOAT_EQ(firstLabel.leftTime_remove, 2.5f);
     EXPECT_TRUE(hub().RewardItemValueList[1]->activeSelf());
 
-    hub().RewardItemValue_Insert(700);
+    hub().RewardItemValue_Insert(300);
     EXPECT_EQ(hub().RewardItemValueList.size(), 2u) << "the hidden first label comes back";
     EXPECT_TRUE(first.activeSelf());
-    EXPECT_EQ(firstLabel.coinValue, 700);
+    EXPECT_EQ(firstLabel.coinValue, 300);
+    ExpectDraws(first, "300", firstLabel.CoinManyImage);
+    ExpectDraws(*hub().RewardItemValueList[1], "600", firstLabel.CoinManyImage);  // the other keeps its own
     EXPECT_EQ(first.transform().position(), firstLabel.position) << "starts again from its place";
     EXPECT_EQ(first.transform().rotation(), engine::Euler(0, -100, 0));
 }

@@ -30,7 +30,7 @@ void AdBannerStrip::Place() {
     placedFor_ = PlacedFor{strip, e.screenWidth(), e.screenHeight(), e.dpi()};
     // The strip in pixels, set in canvas units of this full-window canvas.
     const float scale = std::max(strip->canvasScale(), 1e-6f);
-    const float height = static_cast<float>(StandardBannerHeightPixels(e.dpi())) / scale;
+    const float height = static_cast<float>(ReservedBannerHeightPixels(e.dpi(), e.screenHeight())) / scale;
     strip->anchorMin = {0.0f, 1.0f};
     strip->anchorMax = {1.0f, 1.0f};
     strip->offsetMin = {0.0f, -height};

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop stand-in for the banner: a strip across the bottom of the window, as high
-// as the view fitting keeps free for it (the standard banner height at the screen's dpi).
+// as the view fitting keeps free for it (the standard banner height at the screen's dpi,
+// at most a quarter of the screen).
 #include "engine/core/Component.h"
 
 namespace engine {
