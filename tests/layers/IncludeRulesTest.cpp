@@ -34,7 +34,8 @@ const std::vector<Rule>& Rules() {
         {"the engine includes no game, platform or app code", {"engine/"}, Plus(kGame, {"platform/", "app/"}), {}},
         {"platform code includes no game or app code", {"platform/"}, Plus(kGame, {"app/"}), {}},
         {"game code includes no app code", kGame, {"app/"}, {}},
-        {"game code sees the advert interfaces, not the desktop stand-ins", kGame, {"platform/ads/desktop/"}, {}},
+        {"game code sees the platform's interfaces, not the implementations behind them", kGame,
+         {"platform/*/desktop/", "platform/http/Curl"}, {}},
         {"Bullet headers belong to engine/physics", {""}, {"btBullet", "Bullet", "LinearMath/", "bullet/"},
          {"engine/physics/", "tests/"}},
         {"SDL headers belong to engine/sdl and engine/gl", {""}, {"SDL"}, {"engine/sdl/", "engine/gl/", "tests/"}},
@@ -51,9 +52,25 @@ const std::vector<Rule>& Rules() {
     return rules;
 }
 
+// Whether the path starts with the prefix, where a "*" in the prefix stands for one whole
+// folder name ("platform/*/desktop/").
+bool StartsWith(const std::string& path, const std::string& prefix) {
+    size_t at = 0;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (prefix[i] == '*') {
+            const size_t slash = path.find('/', at);
+            if (slash == std::string::npos || slash == at) return false;
+            at = slash;
+        } else if (at >= path.size() || path[at++] != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool StartsWithAny(const std::string& path, const std::vector<std::string>& prefixes) {
     for (const std::string& p : prefixes)
-        if (path.compare(0, p.size(), p) == 0) return true;
+        if (StartsWith(path, p)) return true;
     return false;
 }
 
@@ -170,6 +187,14 @@ TEST(IncludeRules, TableCatchesEachWrongWay) {
         {"services/AdMob.cpp", "platform/ads/desktop/DesktopAds.h", true},
         {"services/AdMob.cpp", "platform/ads/AdvertisingClient.h", false},
         {"app/scene/Adverts.cpp", "platform/ads/desktop/DesktopAds.h", false},
+        {"ui/UI_Control.cpp", "platform/share/desktop/DesktopShare.h", true},
+        {"data/Data.cpp", "platform/gameservices/desktop/DesktopGameServices.h", true},
+        {"services/Coupon.cpp", "platform/http/CurlHttpClient.h", true},
+        {"services/Coupon.cpp", "platform/http/HttpClient.h", false},
+        {"ui/UI_Control.cpp", "platform/share/ShareBridge.h", false},
+        {"ui/UI_Control.cpp", "platform/desktop.h", false},
+        {"app/main.cpp", "platform/share/desktop/DesktopShare.h", false},
+        {"app/main.cpp", "platform/http/CurlHttpClient.h", false},
         {"app/scene/GameScene.cpp", "run/MainCamera.h", false},
         {"run/GameCar.cpp", "btBulletDynamicsCommon.h", true},
         {"run/GameCar.cpp", "LinearMath/btVector3.h", true},
