@@ -2,6 +2,7 @@
 
 #include "app/scene/GameScene.h"
 #include "data/Data.h"
+#include "engine/core/EchoedValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
 #include "engine/render/Camera.h"
@@ -34,7 +35,8 @@ TraceWriter::~TraceWriter() {
 }
 
 void TraceWriter::Fail(int error) {
-    throw std::runtime_error("cannot write the trace to '" + (target_ == "-" ? "standard output" : target_) +
+    throw std::runtime_error("cannot write the trace to '" +
+                             (target_ == "-" ? "standard output" : engine::EchoedValue(target_)) +
                              "': " + (error ? std::strerror(error) : "write failed"));
 }
 

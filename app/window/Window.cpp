@@ -1,5 +1,6 @@
 #include "app/window/Window.h"
 
+#include "engine/core/EchoedValue.h"
 #include "engine/core/Engine.h"
 #include "engine/gl/ScreenCapture.h"
 #include "engine/openal/OpenAlDevice.h"
@@ -37,8 +38,8 @@ float FixedFrameTime(const char* text) {
     char* end = nullptr;
     const float v = std::strtof(text, &end);
     if (end == text || *end != '\0' || !(v > 0.0f && v <= 1.0f)) {
-        std::fprintf(stderr, "quillmere: QUILLMERE_FRAME_TIME='%s' is not a frame time in seconds (0 to 1); ignored\n",
-                     text);
+        std::fprintf(stderr, "quillmere: QUILLMERE_FRAME_TIME=%s is not a frame time in seconds (0 to 1); ignored\n",
+                     engine::EchoedValue(text).c_str());
         return 0.0f;
     }
     return v;

@@ -1,5 +1,7 @@
 #include "engine/app/UrlLauncher.h"
 
+#include "engine/core/EchoedValue.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,14 +34,14 @@ bool LaunchDesktopUrl(const std::string& url) {
     const char* pathEnv = std::getenv("PATH");
     const std::string opener = FindOnPath("xdg-open", pathEnv ? pathEnv : "");
     if (opener.empty()) {
-        std::fprintf(stderr, "quillmere: no xdg-open to open %s\n", url.c_str());
+        std::fprintf(stderr, "quillmere: no xdg-open to open %s\n", EchoedValue(url).c_str());
         return false;
     }
     std::string arg0 = "xdg-open", arg1 = url;
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        std::fprintf(stderr, "quillmere: could not start xdg-open for %s\n", url.c_str());
+        std::fprintf(stderr, "quillmere: could not start xdg-open for %s\n", EchoedValue(url).c_str());
         return false;
     }
     // The frame loop never waits for the browser or the store; a small thread collects it.

@@ -4,6 +4,7 @@
 // inside a UTF-8 character, with control characters and stray bytes written as \n, \r,
 // \t or \xNN. A hostile value can then neither flood a log nor start a line of its own.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,14 @@ inline std::string EchoedValue(std::string_view value) {
     }
     if (rest == value.size() && tailCount <= kEchoedValueChars) return shown + tail;
     return shown + "...";
+}
+
+// "preferences.db in /home/me/.local/share/quillmere": the file's name and its folder each
+// echoed apart, so that a long folder never cuts off which file is meant.
+inline std::string EchoedFile(const std::filesystem::path& file) {
+    const std::string name = EchoedValue(file.filename().string());
+    if (!file.has_parent_path()) return name;
+    return name + " in " + EchoedValue(file.parent_path().string());
 }
 
 }  // namespace engine

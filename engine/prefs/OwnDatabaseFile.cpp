@@ -35,12 +35,6 @@ bool IsSqliteTable(std::string_view name) {
 
 }  // namespace
 
-std::string EchoedFile(const fs::path& file) {
-    const std::string name = EchoedValue(file.filename().string());
-    if (!file.has_parent_path()) return name;
-    return name + " in " + EchoedValue(file.parent_path().string());
-}
-
 std::optional<OwnDatabaseProblem> CheckOwnDatabaseFiles(const fs::path& file) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         fs::path each = file;

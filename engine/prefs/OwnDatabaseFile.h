@@ -15,10 +15,6 @@ struct sqlite3;
 
 namespace engine {
 
-// "preferences.db in /home/me/.local/share/quillmere": the file's name and its folder each
-// echoed apart, so that a long folder never cuts off which file is meant.
-std::string EchoedFile(const std::filesystem::path& file);
-
 struct OwnDatabaseProblem {
     std::filesystem::path file;  // the database, or the file beside it that is wrong
     std::string what;            // "it is a fifo, not a regular file"

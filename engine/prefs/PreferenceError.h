@@ -2,7 +2,7 @@
 // Why the preference store could not open or save: names the database file (or the
 // file beside it that is wrong) and carries SQLite's own message, each outside value in
 // it echoed, so the caller can report it as it stands on one short line.
-#include "engine/prefs/OwnDatabaseFile.h"
+#include "engine/core/EchoedValue.h"
 
 #include <filesystem>
 #include <stdexcept>
