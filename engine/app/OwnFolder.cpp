@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -169,11 +168,6 @@ int OwnFolder::OpenFile(const std::string& name, std::string* error) const {
 bool OwnFolder::MakeFolder(const std::string& name, std::string* error) const {
     if (::mkdirat(fd_, name.c_str(), 0777) == 0) return true;
     return Fail(error, errno, "cannot make", Shown(name));
-}
-
-bool OwnFolder::Rename(const std::string& from, const std::string& to, std::string* error) const {
-    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return true;
-    return Fail(error, errno, "cannot replace", Shown(to));
 }
 
 bool OwnFolder::RenameNoReplace(const std::string& from, const std::string& to, std::string* error) const {

@@ -47,8 +47,6 @@ public:
     int OpenFile(const std::string& name, std::string* error) const;
     // Makes the folder `name`, failing when anything is there already (the name is claimed).
     bool MakeFolder(const std::string& name, std::string* error) const;
-    // Renames `from` over `to`, both in this folder; a link at `to` is replaced itself.
-    bool Rename(const std::string& from, const std::string& to, std::string* error) const;
     // Renames `from` to `to` only when nothing is at `to`; false with errno EEXIST when
     // something is.
     bool RenameNoReplace(const std::string& from, const std::string& to, std::string* error) const;
