@@ -1,5 +1,6 @@
 #include "data/Data.h"
 
+#include "engine/app/OwnFolder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/JsonRecord.h"
@@ -14,9 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 namespace {
 
@@ -148,10 +147,12 @@ void Data::GooglePlayGameSet() {}
 Data::JsonDataClass Data::DataToJsonObject() const { return {AD_ViewRemove, fishLevel, ChampionCar_Distance}; }
 
 void Data::CreateDirPath(const std::string& sDirPath) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(sDirPath, ec)) return;
-    std::filesystem::create_directory(sDirPath, ec);
-    if (!ec && !std::filesystem::is_directory(sDirPath, ec) && !ec)
-        ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) throw std::runtime_error("cannot make the folder " + sDirPath + ": " + ec.message());
+    // The folder is ours, inside the app's folder: a link in its place is refused rather
+    // than followed to wherever it points.
+    const size_t cut = sDirPath.rfind('/');
+    std::string error;
+    const engine::OwnFolder parent =
+        engine::OwnFolder::Open(cut == std::string::npos ? std::string(".") : sDirPath.substr(0, cut), &error);
+    if (!parent.isOpen() || !parent.Folder(sDirPath.substr(cut + 1), true, &error).isOpen())
+        throw std::runtime_error(error);
 }

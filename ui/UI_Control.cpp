@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -207,7 +208,9 @@ void UI_Control::ScreenShotTaken(int type) {
     capture->name = "ScreenShot";
     capture->image = e.ReadScreen(engine::CaptureRect{0, strip, e.screenWidth(), e.screenHeight() - strip});
     std::string error;
-    if (!e.SavePng(capture->image, Data::screenShotFile, &error)) {
+    if (!e.SaveOwnPng(capture->image, Data::screenShotFile, &error)) {
+        // The game plays on without the file; a link in its place stays as it is.
+        if (!error.empty()) std::fprintf(stderr, "quillmere: the screenshot was not saved: %s\n", error.c_str());
         // The file must not go on holding an older capture that a share would send as this one.
         std::error_code ec;
         if (std::filesystem::is_regular_file(std::filesystem::symlink_status(Data::screenShotFile, ec)))

@@ -1,6 +1,8 @@
 #include "engine/app/AppFolders.h"
 
 #include "engine/app/AppFolderError.h"
+#include "engine/app/OwnFolder.h"
+#include "engine/core/EchoedValue.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -55,13 +57,15 @@ AppFolders ResolveAppFolders(const std::optional<fs::path>& dataDirOverride, con
 }
 
 void AppFolders::EnsureCreated() const {
+    // The app folder and the folders above it are the player's to place, links and all;
+    // "files" inside it is ours and is never followed as a link.
     std::error_code ec;
-    fs::create_directories(persistentData, ec);
-    // create_directories reports success for an existing path without checking
-    // what it is, so look at the result.
-    if (!ec && !fs::is_directory(persistentData, ec) && !ec)
-        ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) throw AppFolderError("cannot make " + persistentData.string() + ": " + ec.message());
+    fs::create_directories(app, ec);
+    if (ec) throw AppFolderError("cannot make " + EchoedValue(app.string()) + ": " + ec.message());
+    std::string error;
+    const OwnFolder appFolder = OwnFolder::Open(app, &error);
+    if (!appFolder.isOpen() || !appFolder.Folder(persistentData.filename().string(), true, &error).isOpen())
+        throw AppFolderError(error);
 }
 
 }  // namespace engine

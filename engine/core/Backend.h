@@ -26,9 +26,10 @@ public:
     // The drawn frame's pixels in `rect` (clipped to the screen; empty: the whole screen)
     // as an RGB image, top row first. Only valid in an end-of-frame routine.
     virtual ImageData ReadScreen(Engine& engine, CaptureRect rect) = 0;
-    // Writes an RGB or RGBA image as a PNG file, replacing it whole; false with the reason
-    // in *error when it cannot.
-    virtual bool SavePng(const ImageData& image, const std::string& path, std::string* error) = 0;
+    // Writes an RGB or RGBA image as the PNG file of the game's own at `path`, replacing it
+    // whole and never through a link (a link there is refused); false with the reason in
+    // *error when it cannot, or with no reason when the backend writes no files.
+    virtual bool SaveOwnPng(const ImageData& image, const std::string& path, std::string* error) = 0;
 };
 
 }  // namespace engine

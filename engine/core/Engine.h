@@ -153,8 +153,8 @@ public:
     // The drawn frame's pixels and PNG files, as the backend has them (headless: a blank
     // image and no files); see Backend.
     ImageData ReadScreen(CaptureRect rect) { return backend_->ReadScreen(*this, rect); }
-    bool SavePng(const ImageData& image, const std::string& path, std::string* error) {
-        return backend_->SavePng(image, path, error);
+    bool SaveOwnPng(const ImageData& image, const std::string& path, std::string* error) {
+        return backend_->SaveOwnPng(image, path, error);
     }
     // Thread-safe: runs `task` on the main thread at the start of a coming frame.
     void PostToMainThread(std::function<void()> task);

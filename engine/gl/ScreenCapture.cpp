@@ -1,5 +1,6 @@
 #include "engine/gl/ScreenCapture.h"
 
+#include "engine/app/OwnFolder.h"
 #include "engine/core/Engine.h"
 
 #include <SDL.h>
@@ -68,17 +69,18 @@ void InitImage() {
     (void)once;
 }
 
-// A new file of our own beside `target`: never one that already exists, so a link or a
-// device under the temporary name is not written through.
-int CreateBeside(const std::filesystem::path& target, std::string& created) {
+// The folder a file lies in ("." for a bare name).
+std::filesystem::path Folder(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// A new file of ours in `dir` to write `name` under before it is renamed over it: never one
+// that exists, so a link or a device under the temporary name is not written through.
+int CreateBeside(const OwnFolder& dir, const std::string& name, std::string& created, std::string* error) {
     static unsigned counter = 0;
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target.filename().string();
-        name.insert(name.begin(), '.');
-        name.append(".").append(std::to_string(getpid())).append(".").append(std::to_string(counter++)).append(".part");
-        created = (dir / name).string();
-        const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = "." + name + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".part";
+        const int fd = dir.CreateFile(created, error);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -116,15 +118,21 @@ std::string ReplaceableFile(const std::string& path, std::string* error) {
     }
     if (type != fs::file_type::regular && type != fs::file_type::not_found)
         return fail(path + " is " + KindName(type) + ", not a regular file; refusing to replace it");
-    std::string probe;
-    const int fd = CreateBeside(target, probe);
+    std::string probe, why;
+    const OwnFolder dir = OwnFolder::Open(Folder(target), &why);
+    const int fd = dir.isOpen() ? CreateBeside(dir, target.filename().string(), probe, &why) : -1;
     if (fd < 0) return fail("cannot write " + path + ": " + std::strerror(errno));
     ::close(fd);
-    ::unlink(probe.c_str());
+    ::unlinkat(dir.fd(), probe.c_str(), 0);
     return target.string();
 }
 
-bool SavePng(const ImageData& image, const std::string& path, std::string* error) {
+namespace {
+// Encodes the image into a new file beside `name` in `dir` and renames it over `name`, so a
+// reader never sees half a file and a crash mid-write leaves the old one whole. `shown`
+// names the file in messages.
+bool WritePngIn(const ImageData& image, const OwnFolder& dir, const std::string& name, const std::string& shown,
+                std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -137,31 +145,51 @@ bool SavePng(const ImageData& image, const std::string& path, std::string* error
         const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height, image.channels * 8,
         image.width * image.channels, image.channels == 3 ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32));
     if (!surface) return fail(std::string("cannot wrap the image: ") + SDL_GetError());
-    const std::string target = ReplaceableFile(path, error);
-    if (target.empty()) return false;
-    // Written beside the target and renamed over it, so a reader never sees half a file.
-    std::string partial;
-    const int fd = CreateBeside(target, partial);
-    if (fd < 0) return fail("cannot write " + path + ": " + std::strerror(errno));
+    std::string partial, why;
+    const int fd = CreateBeside(dir, name, partial, &why);
+    if (fd < 0) return fail("cannot write " + shown + ": " + std::strerror(errno));
     std::FILE* file = ::fdopen(fd, "wb");
     SDL_RWops* out = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+    auto discard = [&](const std::string& reason) {
+        ::unlinkat(dir.fd(), partial.c_str(), 0);
+        return fail(reason);
+    };
     if (!out) {
         if (file) std::fclose(file);
         else ::close(fd);
-        std::remove(partial.c_str());
-        return fail("cannot write " + path);
+        return discard("cannot write " + shown);
     }
     const bool saved = IMG_SavePNG_RW(surface.get(), out, 0) == 0;
-    const std::string why = saved ? "" : IMG_GetError();
-    if (SDL_RWclose(out) != 0 || !saved) {  // the close flushes, and reports a full disc
-        std::remove(partial.c_str());
-        return fail("cannot write " + path + ": " + (saved ? SDL_GetError() : why));
-    }
-    if (std::rename(partial.c_str(), target.c_str()) != 0) {
-        std::remove(partial.c_str());
-        return fail("cannot replace " + path + ": " + std::strerror(errno));
-    }
+    const std::string reason = saved ? "" : IMG_GetError();
+    if (SDL_RWclose(out) != 0 || !saved)  // the close flushes, and reports a full disc
+        return discard("cannot write " + shown + ": " + (saved ? SDL_GetError() : reason));
+    // A link put at `name` meanwhile is replaced itself, never written through.
+    if (::renameat(dir.fd(), partial.c_str(), dir.fd(), name.c_str()) != 0)
+        return discard("cannot replace " + shown + ": " + std::strerror(errno));
     return true;
+}
+}  // namespace
+
+bool SavePng(const ImageData& image, const std::string& path, std::string* error) {
+    const std::string target = ReplaceableFile(path, error);
+    if (target.empty()) return false;
+    const OwnFolder dir = OwnFolder::Open(Folder(target), error);
+    return dir.isOpen() && WritePngIn(image, dir, std::filesystem::path(target).filename().string(), path, error);
+}
+
+bool SaveOwnPng(const ImageData& image, const std::string& path, std::string* error) {
+    const std::filesystem::path own(path);
+    const std::string name = own.filename().string();
+    const OwnFolder dir = OwnFolder::Open(Folder(own), error);
+    if (!dir.isOpen()) return false;
+    const OwnFolder::Kind kind = dir.KindOf(name);
+    if (kind == OwnFolder::Kind::Link || (kind != OwnFolder::Kind::File && kind != OwnFolder::Kind::Missing)) {
+        if (error)
+            *error = dir.Shown(name) + (kind == OwnFolder::Kind::Link ? " is a link; refusing to follow it"
+                                                                      : " is not a plain file; refusing to replace it");
+        return false;
+    }
+    return WritePngIn(image, dir, name, dir.Shown(name), error);
 }
 
 bool LoadPng(const std::string& path, ImageData& out, std::string* error) {

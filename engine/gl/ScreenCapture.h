@@ -27,9 +27,15 @@ void CaptureAtEndOfFrame(Engine& engine, CaptureRect rect, std::function<void(Im
 // or to nothing) and when its folder takes no new file. SavePng checks with it too.
 std::string ReplaceableFile(const std::string& path, std::string* error);
 
-// Writes the image (RGB or RGBA) as a PNG file, replacing it whole (see ReplaceableFile);
-// false with the reason in *error when it cannot.
+// Writes the image (RGB or RGBA) as a PNG file the player named, replacing it whole (see
+// ReplaceableFile: a link to a regular file is written through); false with the reason in
+// *error when it cannot.
 bool SavePng(const ImageData& image, const std::string& path, std::string* error);
+
+// The same for a file of the game's own in a folder of its own: never through a link. A
+// link or anything but a plain file at `path` is refused and left as it is; the PNG is
+// written beside it and renamed over it.
+bool SaveOwnPng(const ImageData& image, const std::string& path, std::string* error);
 
 // Reads a PNG file into an RGBA image (RGB when the file has no alpha).
 bool LoadPng(const std::string& path, ImageData& out, std::string* error);

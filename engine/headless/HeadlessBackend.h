@@ -31,9 +31,10 @@ public:
     // Nothing is drawn, so a capture is a blank (black) image of the asked size: the code
     // around a capture runs the same without a window.
     ImageData ReadScreen(Engine& engine, CaptureRect rect) override;
-    // No image encoder without the window libraries: nothing is written.
-    bool SavePng(const ImageData&, const std::string& path, std::string* error) override {
-        if (error) *error = "no PNG encoder in a headless run; " + path + " is not written";
+    // No image encoder without the window libraries: nothing is written, which is no fault
+    // to report.
+    bool SaveOwnPng(const ImageData&, const std::string&, std::string* error) override {
+        if (error) error->clear();
         return false;
     }
 

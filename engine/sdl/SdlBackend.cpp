@@ -302,8 +302,8 @@ ImageData SdlBackend::ReadScreen(Engine& engine, CaptureRect rect) {
     return engine::ReadScreen(engine, rect);
 }
 
-bool SdlBackend::SavePng(const ImageData& image, const std::string& path, std::string* error) {
-    return engine::SavePng(image, path, error);
+bool SdlBackend::SaveOwnPng(const ImageData& image, const std::string& path, std::string* error) {
+    return engine::SaveOwnPng(image, path, error);
 }
 
 std::string SdlBackend::PreferredLanguageCode() const {

@@ -59,7 +59,7 @@ public:
     std::string PreferredLanguageCode() const override;
     // The back buffer's pixels (engine/gl ReadScreen) and PNG files through SDL2_image.
     ImageData ReadScreen(Engine& engine, CaptureRect rect) override;
-    bool SavePng(const ImageData& image, const std::string& path, std::string* error) override;
+    bool SaveOwnPng(const ImageData& image, const std::string& path, std::string* error) override;
 
     // Hands the GL context to a thread that warms the renderer's pipelines up
     // (GlRenderer::WarmUp) while this one gets on with building the game. Every call of

@@ -1,5 +1,6 @@
 // The screenshot replaces only a regular file (or makes a missing one); any other kind of
-// target is refused before anything is written, and its kind is left as it was.
+// target is refused before anything is written, and its kind is left as it was. The player's
+// file is written through a link to a regular file; the game's own never is.
 #include "engine/gl/ScreenCapture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -112,6 +114,52 @@ TEST_F(ScreenshotTarget, SavingRefusesAFifoAndWritesThroughALinkToAFile) {
     ASSERT_TRUE(engine::SavePng(image, At("fresh.png"), &error)) << error;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(At("fresh.png"))));
     EXPECT_EQ(Entries(), 4u);
+}
+
+// The game's own file in its own folder is never written through a link, whatever the
+// link points to; what is there otherwise is replaced whole.
+TEST_F(ScreenshotTarget, TheGamesOwnFileIsNeverWrittenThroughALink) {
+    const engine::ImageData image = Pixel();
+    std::ofstream(At("target")) << "not the game's";
+    fs::create_directory(At("folder"));
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        const char* refusal;  // empty: written
+    } cases[] = {
+        {"Missing", [](const std::string&) {}, ""},
+        {"OlderCapture", [](const std::string& at) { std::ofstream(at) << "old"; }, ""},
+        {"LinkToAFile", [&](const std::string& at) { fs::create_symlink(At("target"), at); }, "is a link; refusing to follow it"},
+        {"DanglingLink", [&](const std::string& at) { fs::create_symlink(At("gone"), at); }, "is a link; refusing to follow it"},
+        {"LinkToAFolder", [&](const std::string& at) { fs::create_directory_symlink(At("folder"), at); },
+         "is a link; refusing to follow it"},
+        {"AFolder", [](const std::string& at) { fs::create_directory(at); }, "is not a plain file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string own = At(c.name);
+        c.plant(own);
+        const fs::file_status planted = fs::symlink_status(own);
+        std::string error;
+        const bool saved = engine::SaveOwnPng(image, own, &error);
+        if (*c.refusal) {
+            EXPECT_FALSE(saved);
+            EXPECT_NE(error.find(std::string(c.name) + " in "), std::string::npos) << error;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+            EXPECT_EQ(fs::symlink_status(own).type(), planted.type()) << "what was there changed";
+        } else {
+            ASSERT_TRUE(saved) << error;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(own)));
+            engine::ImageData back;
+            ASSERT_TRUE(engine::LoadPng(own, back, &error)) << error;
+            EXPECT_EQ(back.pixels, image.pixels);
+        }
+    }
+    std::ifstream in(At("target"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the game's");
+    EXPECT_FALSE(fs::exists(At("gone")));
+    EXPECT_TRUE(fs::is_empty(At("folder")));
+    EXPECT_EQ(Entries(), 8u);  // target, folder and the six cases: no temporary file left
 }
 
 }  // namespace

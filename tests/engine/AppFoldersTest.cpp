@@ -1,6 +1,7 @@
 // Where the app's folders are on the desktop, and making them on first use.
 #include "engine/app/AppFolderError.h"
 #include "engine/app/AppFolders.h"
+#include "engine/core/EchoedValue.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "tests/engine/TempFolder.h"
 #include "tests/support/ParamNames.h"
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 
 using namespace engine;
@@ -115,21 +118,46 @@ TEST(AppFoldersTest, EnsureCreatedMakesTheFoldersAndKeepsWhatIsThere) {
     EXPECT_TRUE(fs::is_regular_file(f.preferences));
 }
 
-TEST(AppFoldersTest, AFileInTheWayIsAClearError) {
+// Something of another kind where the app folder or its "files" should be: a clear error
+// naming what is in the way, and what a link points to stays as it was.
+TEST(AppFoldersTest, AnythingButAFolderInTheWayIsAClearError) {
     enginetest::TempFolder tmp;
-    const fs::path inTheWay[] = {tmp / "app", tmp / "app2" / "files"};
-    for (const fs::path& file : inTheWay) {
-        SCOPED_TRACE(file.string());
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << "not a folder";
-        const AppFolders f = ResolveAppFolders(file == inTheWay[0] ? tmp / "app" : tmp / "app2", Env({}));
+    fs::create_directories(tmp / "elsewhere" / "kept");
+    std::ofstream(tmp / "elsewhere" / "kept" / "note") << "not the game's";
+    const struct {
+        const char* name;
+        const char* inTheWay;  // inside the case's folder
+        std::function<void(const fs::path&)> plant;
+        const char* reason;
+    } cases[] = {
+        {"AppIsAFile", "", [](const fs::path& at) { std::ofstream(at) << "not a folder"; }, "Not a directory"},
+        {"FilesIsAFile", "files", [](const fs::path& at) { std::ofstream(at) << "not a folder"; }, "is not a folder"},
+        {"FilesIsALinkToAFolder", "files", [&](const fs::path& at) { fs::create_directory_symlink(tmp / "elsewhere", at); },
+         "is a link; refusing to follow it"},
+        {"FilesIsADanglingLink", "files", [&](const fs::path& at) { fs::create_symlink(tmp / "gone", at); },
+         "is a link; refusing to follow it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path app = tmp / c.name;
+        const fs::path at = *c.inTheWay ? app / c.inTheWay : app;
+        fs::create_directories(at.parent_path());
+        c.plant(at);
+        const AppFolders f = ResolveAppFolders(app, Env({}));
         try {
             f.EnsureCreated();
-            ADD_FAILURE() << "made folders through a file";
+            ADD_FAILURE() << "made folders through " << at;
         } catch (const AppFolderError& e) {
-            EXPECT_NE(std::string(e.what()).find(f.persistentData.string()), std::string::npos) << e.what();
+            const std::string what = e.what();
+            const std::string named = *c.inTheWay ? std::string(c.inTheWay) + " in " + EchoedValue(app.string())
+                                                  : EchoedValue(app.string());
+            EXPECT_NE(what.find(named), std::string::npos) << what;
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << what;
         }
     }
+    EXPECT_FALSE(fs::exists(tmp / "gone")) << "a dangling link was followed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "elsewhere"), fs::directory_iterator()), 1);
 }
 
 TEST(AppFoldersTest, AFolderWithoutWritePermissionIsAClearError) {

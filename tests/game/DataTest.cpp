@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <optional>
 #include <string>
 
@@ -116,19 +118,49 @@ TEST_F(DataTest, PictureFolderIsMadeOnFirstStart) {
     EXPECT_TRUE(fs::is_directory(folders().app / "Mellsko"));
 }
 
-TEST_F(DataTest, StartUpThatFailsQuitsWithOneLineNamingTheCause) {
-    // A file where the picture folder should be: the folder cannot be made.
-    std::ofstream(folders().app / "Mellsko") << "in the way";
+// Something else where the picture folder should be: a file, or a link, which is never
+// followed to a folder elsewhere, dangling or not.
+enum class InTheWay { File, LinkToAFolder, DanglingLink };
+struct FolderInTheWay {
+    const char* name;
+    InTheWay plant;
+    const char* reason;
+};
+void PrintTo(const FolderInTheWay& c, std::ostream* os) { *os << c.name; }
+
+class DataFolderTest : public DataTest, public ::testing::WithParamInterface<FolderInTheWay> {};
+
+TEST_P(DataFolderTest, StartUpThatFailsQuitsWithOneLineNamingTheCause) {
+    const FolderInTheWay& c = GetParam();
+    const fs::path mellsko = folders().app / "Mellsko";
+    const fs::path elsewhere = folders().app.string() + "_elsewhere", gone = folders().app.string() + "_gone";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "note") << "not the game's";
+    if (c.plant == InTheWay::File) std::ofstream(mellsko) << "in the way";
+    if (c.plant == InTheWay::LinkToAFolder) fs::create_directory_symlink(elsewhere, mellsko);
+    if (c.plant == InTheWay::DanglingLink) fs::create_directory_symlink(gone, mellsko);
     const std::string errors = StartUpCapturingErrors();
     EXPECT_TRUE(engine().quitRequested());
     EXPECT_TRUE(engine().quitFailed()) << "the process ends with a failure status";
     EXPECT_EQ(Lines(errors), 1) << errors;
-    EXPECT_NE(errors.find((folders().app / "Mellsko").string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Mellsko in " + engine::EchoedValue(folders().app.string())), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
     // Nothing was loaded, so nothing may be saved over the stored progress.
     EXPECT_FALSE(Data::LoadedCheck);
     engine().SendApplicationQuit();
     EXPECT_FALSE(ReadDisk().record);
+    // What a link points to is left as it was.
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(gone));
+    fs::remove_all(elsewhere);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DataFolderTest,
+    ::testing::Values(FolderInTheWay{"AFile", InTheWay::File, "is not a folder"},
+                      FolderInTheWay{"ALinkToAFolder", InTheWay::LinkToAFolder, "is a link; refusing to follow it"},
+                      FolderInTheWay{"ADanglingLink", InTheWay::DanglingLink, "is a link; refusing to follow it"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- loading --------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -171,8 +172,10 @@ TEST_F(ScreenShotShareTest, ThePopupsShareCapturesAtTheEndOfTheFrameThenShares) 
 
 TEST_F(ScreenShotShareTest, TheOutboxKeepsTheLastTwentySharesAndTheTraceCountsThem) {
     StartUp();
-    // Left-overs the outbox does not count: a half-written entry and a stray file.
+    // Left-overs the outbox does not count: a half-written entry that a game stopped
+    // writing an hour ago, and a stray file.
     fs::create_directories(Outbox() / ".7.part");
+    fs::last_write_time(Outbox() / ".7.part", fs::file_time_type::clock::now() - std::chrono::hours(1));
     std::ofstream(Outbox() / "notes.txt") << "x";
     for (int i = 0; i < 22; ++i) Click("ShareUrl_Btn");
     EXPECT_EQ(share().outbox().count(), 20u);

@@ -13,6 +13,7 @@
 #include "ui/Picture_Menu.h"
 #include "ui/UI_Control.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -117,6 +118,43 @@ TEST_F(ScreenShotRenderTest, ThePopupsShareSendsAPictureOfThePopup) {
     const platform::share::DesktopShare& desk = *scene().share;
     ASSERT_EQ(desk.outbox().count(), 1u);
     EXPECT_EQ(ReadAll(desk.lastEntry() / "ScreenShot.png"), ReadAll(Data::screenShotFile));
+}
+
+// A link planted where the game keeps its screenshot: the viewer's capture and the popup's
+// share leave what it points to as it was, keep the link, and each says one line.
+TEST_F(ScreenShotRenderTest, ALinkInThePlaceOfTheScreenshotIsNeverWrittenThrough) {
+    const fs::path target = folders().app.string() + "_elsewhere.png";
+    std::ofstream(target, std::ios::binary) << "someone else's file\n";
+    fs::create_symlink(target, Data::screenShotFile);
+    hub().IntroPanel_OnClick();
+    hub().Game_Start_Menu->SetActiveFalse();
+    Frames(1);
+
+    ::testing::internal::CaptureStderr();
+    hub().ScreenShotCapture(1);
+    Frames(1);
+    std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("ScreenShot.png in "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("is a link; refusing to follow it"), std::string::npos) << errors;
+    EXPECT_TRUE(scene().pictureMenu->ActiveStateGet()) << "the game plays on with the capture shown";
+    scene().pictureMenu->Picture_Menu_Close();
+    Frames(1);
+
+    // The popup's share captures, then shares: the capture is refused and so is the share.
+    scene().boastMenu->FishSetAndActive(5);
+    Frames(2);
+    ::testing::internal::CaptureStderr();
+    hub().ScreenShot(0);
+    Frames(1);
+    errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+    EXPECT_NE(errors.find("the share was not recorded: ScreenShot.png in "), std::string::npos) << errors;
+    EXPECT_EQ(scene().share->outbox().count(), 0u);
+
+    EXPECT_EQ(ReadAll(target), "someone else's file\n");
+    EXPECT_TRUE(fs::is_symlink(Data::screenShotFile));
+    fs::remove(target);
 }
 
 }  // namespace

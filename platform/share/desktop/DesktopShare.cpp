@@ -1,5 +1,7 @@
 #include "platform/share/desktop/DesktopShare.h"
 
+#include "engine/core/EchoedValue.h"
+
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
@@ -32,10 +34,14 @@ DesktopShare::DesktopShare(const fs::path& appFolder, DesktopShareSettings setti
     : appFolder_(fs::weakly_canonical(appFolder)), settings_(settings), outbox_(appFolder_ / "outbox") {}
 
 Uri DesktopShare::getUriForFile(Activity&, const std::string& authority, const File& file) {
-    const fs::path full = fs::weakly_canonical(fs::absolute(file.getPath()));
+    // The folders on the way are resolved; the file itself is not, so a link in its place
+    // is named as it is and refused when the share reads it.
+    const fs::path given = fs::absolute(file.getPath()).lexically_normal();
+    const fs::path full = given.has_filename() ? fs::weakly_canonical(given.parent_path()) / given.filename() : given;
     const fs::path inside = full.lexically_relative(appFolder_);
-    if (inside.empty() || *inside.begin() == "..")
-        throw std::invalid_argument(full.string() + " is outside the app's folder, which the file provider serves");
+    if (inside.empty() || *inside.begin() == ".." || !given.has_filename())
+        throw std::invalid_argument(engine::EchoedValue(full.string()) +
+                                    " is outside the app's folder, which the file provider serves");
     return Uri{"content://" + authority + "/app/" + EncodePath(inside.generic_string()), full.string()};
 }
 
