@@ -1,7 +1,8 @@
 #pragma once
 // A body on its box (kinematic, static) against one on its compound (dynamic): the two boxes
 // met as Bullet meets two compounds of one box each, so contacts come out as they did when
-// every body was a compound. Bullet's nested compound algorithms hand the pair's second body to
+// every body was a compound (a point on the box, kept in the box's own frame, may differ in the
+// last bit: nothing moves differently for it). Bullet's nested compound algorithms hand the pair's second body to
 // the box test first and keep one manifold for it, made with the pair, dropped when the boxes'
 // bounds part and made again when they meet; this does the same without the nesting.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
