@@ -113,9 +113,9 @@ struct PhysicsWorld::Impl {
     // Every entry is looked at in the next step (new entries, a collider disabled); otherwise
     // the bodies in the world and the entries under objects shown or hidden since the last one.
     bool walkAll = true;
-    // Components' enabled flags as last read: the colliders' lines are read again only in a
-    // step after some component's flag was written.
-    std::uint32_t enabledWrites = Component::EnabledFlag::writes();
+    // The engine's count of enabled-flag writes as last read: the colliders' lines are read
+    // again only in a step after some component of this engine had its flag written.
+    std::uint32_t enabledWrites = engine.enabledWrites();
     std::vector<int> shownOrHidden;  // slots, in no order, maybe twice
     std::vector<int> inOrder;        // those and the bodies in the world, for a step that takes them together
     std::vector<std::uint64_t> previous, current;

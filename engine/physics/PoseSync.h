@@ -15,7 +15,7 @@ namespace engine {
 
 // Shows, hides, enabled flags and poses written since the last step, into Bullet's world.
 inline void PhysicsWorld::Impl::Sync() {
-    if (const std::uint32_t writes = Component::EnabledFlag::writes(); writes != enabledWrites) {
+    if (const std::uint32_t writes = engine.enabledWrites(); writes != enabledWrites) {
         enabledWrites = writes;
         ReadEnabled();
     }
