@@ -1,6 +1,6 @@
 #pragma once
 // After each step: the pairs that started touching in it, told to both objects' components.
-// Inline, in the step's own file (PhysicsWorld.cpp), as the rest of what runs in every step.
+// Inline, so that the step (PhysicsWorld.cpp) takes it in, as the rest of what runs in every step.
 #include "engine/physics/BulletConversions.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 

@@ -2,7 +2,8 @@
 // Kinematic bodies only ever meet dynamic ones (Bullet filters kinematic-static and
 // kinematic-kinematic pairs), so one farther than a gap from every dynamic body is parked
 // outside Bullet's world: no broadphase upkeep, no pose pushes, until a dynamic body comes near.
-// Inline, in the step's own file (PhysicsWorld.cpp): it runs in every step, over every parked body.
+// Inline, so that the step (PhysicsWorld.cpp) takes it in: it runs in every step, for each
+// parked body.
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>

@@ -43,9 +43,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 glm::vec3 PhysicsWorld::gravity() const { return ToGlm(impl_->world.getGravity()); }
 void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt(g)); }
 
-// One step, part by part, each in the file named after it.
+// One step, part by part, each with the file it lives in.
 void PhysicsWorld::Step(float dt) {
-    // PoseSync.h: objects shown or hidden, colliders enabled or disabled, poses written by code.
+    // PoseSync.h: objects shown or hidden, colliders enabled or disabled, poses written by code;
+    // bodies that enter or leave Bullet's world for it do so in BodiesInWorld.cpp.
     impl_->Sync();
     // PoseSync.h: forces and impulses given since the last step.
     impl_->ApplyPushes();

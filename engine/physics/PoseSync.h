@@ -2,7 +2,7 @@
 // Before each step, what code did since the last one goes into Bullet: objects shown, hidden
 // or re-parented, colliders enabled or disabled, poses written, forces and impulses given.
 // After it, the dynamic bodies' poses come back to their objects.
-// Inline, in the step's own file (PhysicsWorld.cpp): it runs in every step, once for each body.
+// Inline, so that the step (PhysicsWorld.cpp) takes it in: it runs in every step, for each body.
 #include "engine/physics/BulletConversions.h"
 #include "engine/physics/FarBodyParking.h"
 #include "engine/physics/PhysicsWorldImpl.h"
