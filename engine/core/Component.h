@@ -3,7 +3,6 @@
 // the engine calls the steps below while the object is active in the hierarchy.
 #include "engine/core/Operation.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,35 +57,40 @@ public:
     // A fresh copy for Instantiate (not attached, not started).
     virtual std::unique_ptr<Component> Clone() const = 0;
 
-    // Reads and converts like a bool. Every write, changing the value or not, counts in one
-    // tally for the whole process, so that a system keeping its own copy of many components'
-    // flags (physics, in every step) reads theirs again only after the tally moved.
+    // Reads and converts like a bool. Every write, changing the value or not, is counted by the
+    // engine that owns the component, so that a system keeping its own copy of many components'
+    // flags (physics, in every step) reads theirs again only after its engine's count moved.
+    // Another engine's writes (tests run several in one process) are not counted there.
     class EnabledFlag {
     public:
         EnabledFlag(bool on) : on_(on) {}
-        EnabledFlag(const EnabledFlag&) = default;  // a new component's flag: nobody has copied it yet
+        // A new component's flag: counted once the component joins an engine.
+        EnabledFlag(const EnabledFlag& other) : on_(other.on_) {}
         EnabledFlag& operator=(bool on) {
             on_ = on;
-            writes_.fetch_add(1, std::memory_order_relaxed);
+            if (writes_) ++*writes_;
             return *this;
         }
         EnabledFlag& operator=(const EnabledFlag& other) { return *this = other.on_; }
         operator bool() const { return on_; }
 
-        // Writes so far, in every engine of the process (engines in other threads only make a
-        // system look again for nothing).
-        static std::uint32_t writes() { return writes_.load(std::memory_order_relaxed); }
-
     private:
+        friend class Engine;
+        std::uint32_t* writes_ = nullptr;  // the owning engine's count; none before it joins one
         bool on_;
-        static inline std::atomic<std::uint32_t> writes_{0};
     };
-    EnabledFlag enabled = true;
+    // The flag's padding holds the bools below: the component stays as small as it was.
+    [[no_unique_address]] EnabledFlag enabled = true;
 
 private:
     // Its object's activeInHierarchy(), kept by the object: beside `enabled`, so that the
-    // frame's step lists test a component on the line of its first bytes only.
+    // frame's step lists test a component on one line.
     bool ownerActive_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool hasUpdate_ = true;  // both set from OverriddenSteps() when attached
+    bool hasLateUpdate_ = true;
+    bool startQueued_ = false;  // waiting in the engine's start queue
 
 public:
     // The class name, for error messages.
@@ -110,11 +114,6 @@ private:
     void Schedule(const Operation* op, std::string_view name, float seconds);
     GameObject* owner_ = nullptr;
     Transform* transform_ = nullptr;  // owner_'s, for the many per-frame reads
-    bool started_ = false;
-    bool destroyed_ = false;
-    bool hasUpdate_ = true;  // both set from OverriddenSteps() when attached
-    bool hasLateUpdate_ = true;
-    bool startQueued_ = false;  // waiting in the engine's start queue
     std::uint64_t creation_ = 0;  // the engine's count at registration: the step lists' order
 };
 

@@ -144,6 +144,7 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 }
 
 void Engine::Register(Component& c) {
+    c.enabled.writes_ = &enabledWrites_;
     const Component::Steps steps = c.OverriddenSteps();
     c.hasUpdate_ = steps.update;
     c.hasLateUpdate_ = steps.lateUpdate;

@@ -161,6 +161,8 @@ public:
 
     // --- subsystems -----------------------------------------------------------
     PhysicsWorld& physics() { return *physics_; }
+    // Writes of the enabled flags of this engine's components so far (Component::EnabledFlag).
+    std::uint32_t enabledWrites() const { return enabledWrites_; }
     AudioDevice& audioDevice() { return *audioDevice_; }
     void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 
@@ -248,6 +250,7 @@ private:
     Registry<ParticleSystem> particles_;
     Registry<AudioSource> audioSources_;
 
+    std::uint32_t enabledWrites_ = 0;  // ahead of objects_: the flags count here until they go
     std::unique_ptr<Backend> ownedHeadless_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // scene components in creation order

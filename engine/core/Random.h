@@ -1,5 +1,6 @@
 #pragma once
-// Seeded pseudo-random generator (xoshiro128**-style on 64-bit state, splitmix seeding).
+// Seeded pseudo-random generator: xoshiro256** (four 64-bit words of state), seeded through
+// splitmix64.
 #include <cstdint>
 
 namespace engine {

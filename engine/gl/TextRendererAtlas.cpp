@@ -130,7 +130,7 @@ unsigned TextRenderer::AtlasPageTexture() {
     return pages_.front().texture;
 }
 
-void TextRenderer::Rasterise(Glyph& g, char32_t cp, int pixelSize, bool bold) {
+void TextRenderer::Rasterise(Glyph& g, char32_t, int pixelSize, bool bold) {
     g.rasterised = true;
     g.page = -1;
     SetStyle(pixelSize, bold);

@@ -338,6 +338,48 @@ INSTANTIATE_TEST_SUITE_P(
                       EnabledWrites{"StaticEnabledAsItWas", Body::Static, {3, 0, 0}, {true}}),
     [](const ::testing::TestParamInfo<EnabledWrites>& info) { return std::string(info.param.name); });
 
+// The engine that owns a component counts the writes of its flag, which is what its physics
+// looks at in every step; engines side by side (as here) do not count each other's.
+TEST(EnabledFlag, EachEngineCountsTheWritesOfItsOwnComponentsOnly) {
+    Engine a{{.seed = 1}};
+    Engine b{{.seed = 2}};
+    Recorder& inA = a.CreateObject("InA").AddComponent<Recorder>();
+    Recorder& inB = b.CreateObject("InB").AddComponent<Recorder>();
+    GameObject& asset = b.CreateAsset("Template");
+    Recorder& onAsset = asset.AddComponent<Recorder>();
+    const std::uint32_t beforeA = a.enabledWrites(), beforeB = b.enabledWrites();
+
+    inB.enabled = false;
+    inB.enabled = false;       // the value it has is a write too
+    inB.enabled = inA.enabled;  // and so is another flag's value
+    onAsset.enabled = false;   // a template is in no scene: nothing keeps its flag
+    EXPECT_EQ(b.enabledWrites(), beforeB + 3);
+    EXPECT_EQ(a.enabledWrites(), beforeA) << "the other engine's writes";
+
+    Recorder& copy = *b.Instantiate(asset, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)).GetComponent<Recorder>();
+    EXPECT_EQ(b.enabledWrites(), beforeB + 3) << "a copy's flag is no write";
+    EXPECT_FALSE(copy.enabled);
+    copy.enabled = true;
+    EXPECT_EQ(b.enabledWrites(), beforeB + 4) << "a copy counts in the engine it joined";
+    EXPECT_EQ(a.enabledWrites(), beforeA);
+}
+
+TEST_F(PhysicsTest, ColliderOfACopyLeavesTheSimulationWhenDisabledAndRejoinsWhenEnabled) {
+    Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+    GameObject& crate = e.CreateAsset("Crate");
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    GameObject& copy = e.Instantiate(crate, {0, 1.5f, 0}, glm::quat(1, 0, 0, 0));
+    Frames(10);
+    ASSERT_EQ(e.physics().bodiesInWorld(), 2u);
+    copy.GetComponent<BoxCollider>()->enabled = false;
+    Frames(1);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 1u);
+    copy.GetComponent<BoxCollider>()->enabled = true;
+    Frames(1);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 2u);
+}
+
 TEST_F(PhysicsTest, HiddenObjectHearsNoCollisions) {
     GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
     GameObject& box = Box("Box", Body::Dynamic, {0, 1.5f, 0});

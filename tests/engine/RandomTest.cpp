@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <ostream>
 #include <set>
@@ -36,6 +37,17 @@ TEST(Random, SameSeedGivesTheSameSequenceAndOtherSeedsDiffer) {
 
     a.Seed(12345);
     EXPECT_EQ(Draw(a, 200, 0, 1000), sa) << "reseeding starts the sequence over";
+}
+
+// The generator is xoshiro256** seeded through splitmix64, which every trace of a seeded game
+// hangs on. Seed 1234567 gives splitmix64's published first four (6457827717110365317,
+// 3203168211198807973, 9817491932198370423, 4593380528125082431) as the state, stepped as
+// xoshiro256**'s reference steps it (from 1, 2, 3, 4: 11520, 0, 1509978240, 1215971899390074240).
+TEST(Random, IsXoshiro256StarStarSeededThroughSplitMix64) {
+    Random r(1234567);
+    const std::uint64_t expected[] = {3504822795582309479ull, 1819558768956484042ull, 1250851346055027673ull,
+                                      16940231675099994102ull};
+    for (std::uint64_t e : expected) EXPECT_EQ(r.NextU64(), e);
 }
 
 TEST_P(RandomRange, NextStaysInHalfOpenRangeAndReachesEveryValue) {
