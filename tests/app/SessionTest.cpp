@@ -1,4 +1,4 @@
-#include "app/scene/Adverts.h"
+#include "app/session/DesktopServices.h"
 #include "app/session/GameSession.h"
 #include "platform/share/desktop/DesktopShare.h"
 #include "data/Data.h"
@@ -246,7 +246,7 @@ TEST_F(SessionTest, AnExploringLoopVisitsTheMainMenuScreensAndSharesOnce) {
                 ASSERT_NE(name, visited) << "frame " << (*line)["frame"];
     const auto& last = lines.back()["screen"];
     EXPECT_NE(std::find(last.begin(), last.end(), "Game_Start_Menu"), last.end());
-    EXPECT_EQ(scene().share->outbox().count(), 1u);
+    EXPECT_EQ(app::DesktopShareOf(scene()).outbox().count(), 1u);
     EXPECT_EQ(Data::SoundOn, 1) << "the sound switch ends as it was";
 }
 
@@ -349,7 +349,7 @@ TEST(SessionRepeat, SameSeedSameTrace) {
         engine::EngineConfig c;
         c.seed = 42;  // as --seed 42 sets it, for the engine and the bot alike
         engine::Engine engine(c);
-        app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
+        app::GameScene scene = app::BuildGameScene(engine, app::SharedContent(), app::DesktopSceneServices(engine));
         app::Options o;
         o.headless = true;
         o.level = 5;
