@@ -232,11 +232,19 @@ TEST_F(SessionTest, AnExploringLoopVisitsTheMainMenuScreensAndSharesOnce) {
     std::vector<app::RunSummary> runs;
     const auto lines = RunTraced(o, &runs);
     ASSERT_EQ(runs.size(), 1u);
+    // The visited screens show in the order of their visits; the garage's car opens the
+    // new-car popup on the way.
+    const std::vector<std::string> visits = {"MyFish_Menu", "Laboratory_Menu", "Reward_Menu", "Picture_Menu",
+                                             "Option_Menu"};
+    std::vector<std::string> firstShown;
     std::set<std::string> shown;
     for (const auto& line : lines)
-        for (const auto& name : line["screen"]) shown.insert(name.get<std::string>());
-    for (const char* name : {"MyFish_Menu", "Boast_Menu", "Laboratory_Menu", "Reward_Menu", "Picture_Menu", "Option_Menu"})
-        EXPECT_TRUE(shown.count(name)) << name << " never showed";
+        for (const auto& name : line["screen"])
+            if (shown.insert(name.get<std::string>()).second &&
+                std::find(visits.begin(), visits.end(), name.get<std::string>()) != visits.end())
+                firstShown.push_back(name.get<std::string>());
+    EXPECT_EQ(firstShown, visits);
+    EXPECT_TRUE(shown.count("Boast_Menu")) << "the garage's car opened no new-car popup";
     // Each is closed again before the car is picked: none shows from the start tap on.
     const auto tap = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l["wait"] == false; });
     ASSERT_NE(tap, lines.end());
