@@ -22,7 +22,7 @@ void BuildSplash(SceneContext& ctx) {
     ui.Label(o, "TapToStart", UiRect::At(UiAnchor::Bottom, vec2(0, -440), vec2(1000, 140)), 88, "TAP TO START",
              look::kWhite);
     hub.IntroPanel = &o;
-    RegisterPanel(ctx, o, true);  // the hub's start shows it anyway
+    RegisterPanel(ctx, o, true);  // shown at start-up
 }
 
 }  // namespace app
