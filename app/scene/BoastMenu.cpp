@@ -68,7 +68,8 @@ void BuildBoastMenu(SceneContext& ctx) {
                    {.hub = &UI_Control::Boast_Menu,
                     .scene = &GameScene::boastMenu,
                     .backKeyClose = &Boast_Menu::ColseBtn_OnClick,
-                    .texts = {{1, "Boast_Menu.BoastText", menu.BoastText}, {2, "Boast_Menu.ClostText", menu.ClostText}}});
+                    .texts = {{1, "Boast_Menu.BoastText", menu.BoastText},
+                              {2, "Boast_Menu.ClostText", menu.ClostText}}});
 }
 
 }  // namespace app

@@ -66,7 +66,8 @@ void BuildPictureMenu(SceneContext& ctx) {
                     .texts = {{1, "Picture_Menu.BoastText", menu.BoastText},
                               {2, "Picture_Menu.CloseText", menu.CloseText},
                               {9, "Picture_Menu.SaveText", menu.SaveText}},
-                    .visit = ExploreVisit{.opener = "Picture_Menu_OpenWithScreenShot", .press = "BoastBtnOnClick", .presses = 1}});
+                    .visit = ExploreVisit{
+                        .opener = "Picture_Menu_OpenWithScreenShot", .press = "BoastBtnOnClick", .presses = 1}});
 }
 
 }  // namespace app

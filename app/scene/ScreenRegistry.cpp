@@ -34,6 +34,9 @@ void ScreenRegistry::AddBackKeyDialog(std::string screen, UI_Control::BackKeyDia
 }
 
 void ScreenRegistry::AddTexts(std::string screen, std::vector<Localizing::RowWidget> widgets) {
+    for (const Localizing::RowWidget& w : widgets)
+        if (!w.widget || w.row < 1 || w.row > localization::kRowCount)
+            throw std::logic_error("screens: '" + screen + "' registered '" + w.name + "' without a widget or a row");
     texts_.emplace_back(std::move(screen), std::move(widgets));
 }
 

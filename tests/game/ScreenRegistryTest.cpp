@@ -65,6 +65,15 @@ TEST_F(ScreenRegistryTest, PartsReachTheGameInTheOrdersGivenNotInTheirRegistrati
     EXPECT_EQ(b3.text, "Would you like to see a simple ad and receive a bonus?");
 }
 
+TEST_F(ScreenRegistryTest, ATextWithoutAWidgetOrARowIsRefused) {
+    engine::Text& t = Widget("t");
+    for (const Localizing::RowWidget& w : {Localizing::RowWidget{1, "A.Missing", nullptr},
+                                           Localizing::RowWidget{0, "A.Before", &t},
+                                           Localizing::RowWidget{17, "A.After", &t}})
+        EXPECT_THROW(registry.AddTexts("A", {w}), std::logic_error) << w.name;
+    EXPECT_NO_THROW(registry.AddTexts("A", {{16, "A.Last", &t}}));
+}
+
 TEST_F(ScreenRegistryTest, AScreenAndAnOrderThatDoNotMatchStopTheBuild) {
     struct Case {
         const char* name;
