@@ -1,8 +1,7 @@
 // quillmere: two cars, one road, a tap for each.
 #include "app/cli/Options.h"
-#include "app/scene/Adverts.h"
 #include "app/scene/GameScene.h"
-#include "app/scene/Sharing.h"
+#include "app/session/DesktopServices.h"
 #include "app/session/GameSession.h"
 #include "app/window/WindowModule.h"
 #include "engine/app/AppFolders.h"
@@ -90,23 +89,24 @@ int main(int argc, char** argv) {
         // A person at a window gets the store pages in the desktop's browser; a bot does not.
         if (window && !options.autoplay) engine.urlLauncher = [](const std::string& url) { engine::LaunchDesktopUrl(url); };
 
-        // The desktop stand-ins for the advert services. In a window a person watches: the
-        // video runs longer and waits for its close button, unless the bot plays.
-        platform::ads::DesktopAdsSettings ads;
+        // The desktop stand-ins for the phone's services. In a window a person watches: the
+        // video runs longer and waits for its close button, unless the bot plays; a share
+        // opens the file manager on its outbox entry, where someone can look.
+        app::DesktopServiceSettings desktop;
+        platform::ads::DesktopAdsSettings& ads = desktop.ads;
         ads.mode = platform::ads::ParseDesktopAdsMode(options.ads).value_or(platform::ads::DesktopAdsMode::Ready);
         if (!options.headless) {
             ads.videoSeconds = 5.0f;
             ads.closesAtEnd = options.autoplay;
         }
-        app::ChooseDesktopAdverts(ads);
-        // A share opens the file manager on its outbox entry, where someone can look.
-        app::ChooseDesktopShare(platform::share::DesktopShareSettings{.openFileManager = !options.headless});
-        app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
+        desktop.share.openFileManager = !options.headless;
+        app::SceneServices services = app::DesktopSceneServices(engine, desktop);
         // The phone's game-services client, played by a file of its own beside the preferences.
-        platform::DesktopGameServicesOptions services;
-        services.signInFails = options.signInFails;
-        platform::DesktopGameServices gameServices(engine, folders.app / "gameservices.db", services);
-        app::AttachGameServices(scene, gameServices);
+        platform::DesktopGameServicesOptions gameServicesOptions;
+        gameServicesOptions.signInFails = options.signInFails;
+        platform::DesktopGameServices gameServices(engine, folders.app / "gameservices.db", gameServicesOptions);
+        services.gameServices = &gameServices;
+        app::GameScene scene = app::BuildGameScene(engine, app::SharedContent(), services);
         app::GameSession session(engine, scene, options);
         if (window) session.screenshotWriter = window->ScreenshotWriter();
         session.StartUp();

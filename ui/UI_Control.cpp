@@ -9,16 +9,12 @@
 #include "pools/FishObject.h"
 #include "run/MainCamera.h"
 #include "services/Sound_Control.h"
-#include "ui/Boast_Menu.h"
-#include "ui/DisplayTextPanel.h"
-#include "ui/Coupon_Menu.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/localization/Localizing.h"
 #include "ui/Finish_Menu.h"
 #include "ui/Option_Menu.h"
 #include "ui/Picture_Menu.h"
 #include "ui/RewardItemValue.h"
-#include "ui/Reward_Menu.h"
 #include "platform/gameservices/GameServices.h"
 #include "platform/share/ShareBridge.h"
 
@@ -77,32 +73,9 @@ void UI_Control::MainMenuAppearBtn_Onclick() {
 bool UI_Control::MenuActiveCheckAndClose() {
     bool closed = false;
     // Every open dialog of the list closes, not only the first one found.
-    if (Boast_Menu && Boast_Menu->ActiveStateGet()) {
-        Boast_Menu->ColseBtn_OnClick();
-        closed = true;
-    }
-    if (Reward_Menu && Reward_Menu->ActiveStateGet()) {
-        Reward_Menu->ColseBtn_OnClick();
-        closed = true;
-    }
-    if (Option_Menu && Option_Menu->ActiveStateGet()) {
-        Option_Menu->Option_Menu_Close();
-        closed = true;
-    }
-    if (Coupon_Menu && Coupon_Menu->ActiveStateGet()) {
-        Coupon_Menu->ColseBtn_OnClick();
-        closed = true;
-    }
-    if (Finish_Menu && Finish_Menu->ActiveStateGet()) {
-        Finish_Menu->Finish_Menu_Close();
-        closed = true;
-    }
-    if (Picture_Menu && Picture_Menu->ActiveStateGet()) {
-        Picture_Menu->Picture_Menu_Close();
-        closed = true;
-    }
-    if (DisplayTextPanel && DisplayTextPanel->ActiveStateGet()) {
-        DisplayTextPanel->DisplayTextPanel_Close();
+    for (const BackKeyDialog& d : BackKeyDialogs) {
+        if (!d.isOpen()) continue;
+        d.close();
         closed = true;
     }
     if (MainMenuBtns && MainMenuBtns->gameObject().activeSelf()) {

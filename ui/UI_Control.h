@@ -7,12 +7,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/type_precision.hpp>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Button;
+class Component;
 class GameObject;
 class Image;
 }  // namespace engine
@@ -81,6 +83,14 @@ public:
     std::string FileProviderAuthority;              // a build setting
     engine::SpritePtr tex;                          // the last capture; none at start
     glm::vec2 pictureImageSize{0.0f};               // the viewer's picture size
+    // A dialog the back key closes while it is open.
+    struct BackKeyDialog {
+        engine::Component* dialog = nullptr;
+        std::function<bool()> isOpen;  // its ActiveStateGet
+        std::function<void()> close;   // its close operation
+    };
+    // The back-key list, in the order the back key closes them; the scene's builders fill it.
+    std::vector<BackKeyDialog> BackKeyDialogs;
 
     std::span<const engine::Operation> Operations() const override;
     void Start() override;

@@ -1,7 +1,6 @@
 // The new-car popup: the car (or the championship's cup) in its area, the level badge,
 // and the share and close buttons.
-#include "app/scene/SceneBuilders.h"
-#include "app/scene/SceneContext.h"
+#include "app/scene/ScreenRegistry.h"
 #include "app/scene/TrophyModel.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -65,10 +64,12 @@ void BuildBoastMenu(SceneContext& ctx) {
                                       kClose, menu, "ColseBtn_OnClick");
     menu.ClostText = &ui.Label(close.gameObject(), "ClostText", UiRect::Fill(), 60, "Close", kWhite);
 
-    ctx.scene.ui->Boast_Menu = &menu;
-    ctx.scene.boastMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    RegisterScreen(ctx, menu,
+                   {.hub = &UI_Control::Boast_Menu,
+                    .scene = &GameScene::boastMenu,
+                    .backKeyClose = &Boast_Menu::ColseBtn_OnClick,
+                    .texts = {{1, "Boast_Menu.BoastText", menu.BoastText},
+                              {2, "Boast_Menu.ClostText", menu.ClostText}}});
 }
 
 }  // namespace app

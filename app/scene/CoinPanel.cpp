@@ -1,6 +1,6 @@
 // The coin award: a coin (after a run) or a gem (the review reward) with the amount.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/GetCoinPanel.h"
 #include "ui/UI_Control.h"
 
@@ -24,10 +24,7 @@ void BuildCoinPanel(SceneContext& ctx) {
 
     coins.UI_Control = ctx.scene.ui;
     coins.DataControl = ctx.scene.data;
-    ctx.scene.ui->getCoinPanel = &coins;
-    ctx.scene.coinPanel = &coins;
-    ctx.scene.screens.push_back(&o);
-    o.SetActive(false);
+    RegisterScreen(ctx, coins, {.hub = &UI_Control::getCoinPanel, .scene = &GameScene::coinPanel});
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // The continue offer: after a crash that came far enough, a video continues the run once.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/UI_Control.h"
 
@@ -31,10 +31,10 @@ void BuildContinueMenu(SceneContext& ctx) {
     look::WideButton(ctx, o, "GameOver_Btn", 600, look::kPlain, menu, "GameOver_Btn_Click", "GAME OVER");
 
     menu.UI_Control = ctx.scene.ui;
-    ctx.scene.ui->Game_Continue_Menu = &menu;
-    ctx.scene.continueMenu = &menu;
-    ctx.scene.screens.push_back(&o);
-    o.SetActive(false);
+    RegisterScreen(ctx, menu,
+                   {.hub = &UI_Control::Game_Continue_Menu,
+                    .scene = &GameScene::continueMenu,
+                    .texts = {{15, "Game_Continue_Menu.WatchAD_for_Continue_Text", menu.WatchAD_for_Continue_Text}}});
 }
 
 }  // namespace app

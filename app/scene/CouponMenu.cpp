@@ -1,11 +1,10 @@
 // The coupon dialog: the number field, insert and close, and the status line (Korean in
 // every language, drawn with the Hangul fallback font); and its opener in the main menu.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "platform/http/CurlHttpClient.h"
 #include "ui/Coupon_Menu.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/UI_Control.h"
@@ -25,7 +24,6 @@ constexpr vec4 kInsert(0.25f, 0.55f, 0.95f, 1.0f);
 // Room for a number typed with spaces or a digit too many: the dialog, not the field,
 // tells the player what is wrong with it.
 constexpr int kFieldLimit = 16;
-}  // namespace
 
 // The endpoint's address: the build's host with the fixed path.
 std::string CouponEndpoint(const std::string& host) {
@@ -33,6 +31,7 @@ std::string CouponEndpoint(const std::string& host) {
     while (!url.empty() && url.back() == '/') url.pop_back();
     return url + Coupon_Menu::kSpendCouponPath;
 }
+}  // namespace
 
 void BuildCouponMenu(SceneContext& ctx) {
     namespace look = menulook;
@@ -41,7 +40,7 @@ void BuildCouponMenu(SceneContext& ctx) {
     engine::GameObject& panel = shade.gameObject();
     Coupon_Menu& menu = panel.AddComponent<Coupon_Menu>();
     menu.UI_Control = ctx.scene.ui;
-    menu.Http = std::make_shared<platform::CurlHttpClient>(ctx.engine);
+    menu.Http = ctx.services.http;
     menu.Endpoint = CouponEndpoint(ctx.content.settings.couponEndpoint);
 
     engine::GameObject& card =
@@ -85,11 +84,9 @@ void BuildCouponMenu(SceneContext& ctx) {
         ui.Label(open.gameObject(), "Text", UiRect::Fill(10), 40, "COUPON", look::kWhite);
     }
 
-    UI_Control& hub = *ctx.scene.ui;
-    hub.Coupon_Menu = &menu;
-    ctx.scene.couponMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    RegisterScreen(ctx, menu,
+                   {.hub = &UI_Control::Coupon_Menu, .scene = &GameScene::couponMenu,
+                    .backKeyClose = &Coupon_Menu::ColseBtn_OnClick});
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 // over the road, and a model aeroplane flying over the road, steered with the arrow keys,
 // A and D, its smoke switched with S.
 #include "app/procedural/BoxMesh.h"
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "app/scene/SceneMeshes.h"
 #include "engine/core/Engine.h"

@@ -1,6 +1,5 @@
 // The run's display: the distance counter and the level's percent along the top, the
 // level title, the two speed gauges at the bottom corners, and the run-coin displays.
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"

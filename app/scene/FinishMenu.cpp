@@ -1,7 +1,7 @@
 // The quit dialog: the question, yes and close, and the cross-promotion line over a grid
 // of the maker's games, one button per store link of the build settings.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/Finish_Menu.h"
 #include "ui/UI_Control.h"
 
@@ -62,10 +62,14 @@ void BuildFinishMenu(SceneContext& ctx) {
         ++i;
     }
 
-    ctx.scene.ui->Finish_Menu = &menu;
-    ctx.scene.finishMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    RegisterScreen(ctx, menu,
+                   {.hub = &UI_Control::Finish_Menu,
+                    .scene = &GameScene::finishMenu,
+                    .backKeyClose = &Finish_Menu::Finish_Menu_Close,
+                    .texts = {{4, "Finish_Menu.FinishYesText", menu.FinishYesText},
+                              {5, "Finish_Menu.FinishCloseText", menu.FinishCloseText},
+                              {8, "Finish_Menu.FinishAskText", menu.FinishAskText},
+                              {14, "Finish_Menu.Recommend_Text", menu.Recommend_Text}}});
 }
 
 }  // namespace app

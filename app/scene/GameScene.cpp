@@ -1,7 +1,6 @@
 #include "app/scene/GameScene.h"
 
-#include "app/scene/SceneBuilders.h"
-#include "app/scene/SceneContext.h"
+#include "app/scene/ScreenRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "run/MainCamera.h"
@@ -12,8 +11,61 @@
 #include "ui/UI_Control.h"
 
 #include <mutex>
+#include <string_view>
 
 namespace app {
+
+// One builder per concern or screen, each in a file of its own (the screens' files carry
+// their names) and called from here alone, in the order below.
+void BuildCameras(SceneContext& ctx);
+void BuildRunControllers(SceneContext& ctx);
+void BuildSound(SceneContext& ctx);
+void BuildDataAndHub(SceneContext& ctx);
+void BuildLocalization(SceneContext& ctx);
+void BuildGround(SceneContext& ctx);
+void BuildCarTemplates(SceneContext& ctx);
+void BuildRoadPools(SceneContext& ctx);
+void BuildEffects(SceneContext& ctx);
+void BuildCanvas(SceneContext& ctx);
+void BuildDrivingHud(SceneContext& ctx);
+void BuildMainMenu(SceneContext& ctx);
+void BuildDecorations(SceneContext& ctx);
+void BuildCameraSetPanel(SceneContext& ctx);
+void BuildGameStartPanel(SceneContext& ctx);
+void BuildContinueMenu(SceneContext& ctx);
+void BuildStartMenu(SceneContext& ctx);
+void BuildGarageMenu(SceneContext& ctx);
+void BuildShopMenu(SceneContext& ctx);
+void BuildBoastMenu(SceneContext& ctx);
+void BuildResultMenu(SceneContext& ctx);
+void BuildCoinPanel(SceneContext& ctx);
+void BuildOptionMenu(SceneContext& ctx);
+void BuildLaboratoryMenu(SceneContext& ctx);
+void BuildInfoPanel(SceneContext& ctx);
+void BuildCouponMenu(SceneContext& ctx);
+void BuildPictureMenu(SceneContext& ctx);
+void BuildRewardMenu(SceneContext& ctx);
+void BuildFinishMenu(SceneContext& ctx);
+// Stacks the main menu's rows into its columns, once every screen has added its openers.
+void ArrangeMainMenu(SceneContext& ctx);
+void BuildSplash(SceneContext& ctx);
+void BuildPauseOverlay(SceneContext& ctx);
+void WireControllers(SceneContext& ctx);
+
+namespace {
+// The orders the game fixes among the screens, by their panels' names; each screen's
+// builder registers its own parts (ScreenRegistry.h). A screen missing from the order of
+// a part it registered, or named in one without registering that part, stops the build.
+// The back key closes every open dialog of this list, in this order.
+constexpr std::string_view kBackKeyOrder[] = {"Boast_Menu",  "Reward_Menu",  "Option_Menu",     "Coupon_Menu",
+                                              "Finish_Menu", "Picture_Menu", "DisplayTextPanel"};
+// The menu texts are written row by row; within a row, into these dialogs' widgets in turn.
+constexpr std::string_view kTextOrder[] = {"Option_Menu", "Picture_Menu",       "Boast_Menu",      "Finish_Menu",
+                                           "Reward_Menu", "Game_Continue_Menu", "Game_Result_Menu"};
+// The exploring bot visits these main-menu screens in turn.
+constexpr std::string_view kVisitOrder[] = {"MyFish_Menu", "Laboratory_Menu", "Reward_Menu", "Picture_Menu",
+                                            "Option_Menu"};
+}  // namespace
 
 const ContentTables& SharedContent() {
     static std::once_flag once;
@@ -33,10 +85,11 @@ const ContentTables& SharedContent() {
 // tap-to-drive panel, the start menu, the main menu, then the dialogs in build order,
 // the splash and the pause overlay. The main menu is built early, for the screens that
 // add their openers to it, and the start menu and the tap-to-drive panel move under it.
-GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
+GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services) {
     GameScene scene;
     scene.assets = SharedSceneAssets(content);
-    SceneContext ctx{engine, content, *scene.assets, scene};
+    ScreenRegistry registry;
+    SceneContext ctx{engine, content, *scene.assets, services, scene, registry};
     BuildCameras(ctx);         // world camera, UI camera
     BuildRunControllers(ctx);  // MainCamera on the world camera, FishObject
     BuildSound(ctx);           // Sound_Control and its sources
@@ -50,7 +103,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     BuildDrivingHud(ctx);      // counters, title, gauges, run coins
     BuildMainMenu(ctx);        // under the dialogs it opens
     BuildDecorations(ctx);     // the main menu's coin, the aeroplane over the road
-    BuildCaremaSetPanel(ctx);  // menus and dialogs, each in its own file, drawn in this order
+    BuildCameraSetPanel(ctx);  // menus and dialogs, each in its own file, drawn in this order
     BuildGameStartPanel(ctx);
     BuildContinueMenu(ctx);
     BuildStartMenu(ctx);       // the car list and the preview
@@ -71,7 +124,9 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content) {
     ArrangeMainMenu(ctx);      // after every screen that adds a main-menu button
     BuildSplash(ctx);          // over everything at start-up
     BuildPauseOverlay(ctx);    // over everything when a run comes back from the background
+    registry.Arrange({kBackKeyOrder, kTextOrder, kVisitOrder}, *scene.ui, *scene.ui->Localizing, scene);
     WireControllers(ctx);
+    if (services.gameServices) AttachGameServices(scene, *services.gameServices);
     return scene;
 }
 

@@ -3,8 +3,10 @@
 // pools, car templates, effects, the run's display, and the controllers.
 #include "app/content/ContentTables.h"
 #include "app/scene/SceneAssets.h"
+#include "app/scene/SceneServices.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -39,10 +41,22 @@ namespace platform {
 class GameServices;
 }
 namespace platform::share {
-class DesktopShare;
+class ShareBridge;
 }
 
 namespace app {
+
+// A main-menu screen the exploring bot opens, acts in and closes: its opener's operation
+// (and argument) in the main menu, the one harmless button pressed inside and how many
+// times, and the button that closes it.
+struct ExploreVisit {
+    const char* opener = nullptr;
+    std::optional<int> openerArgument{};
+    const char* press = nullptr;        // nothing pressed inside when none
+    int presses = 0;
+    const char* closeButton = nullptr;  // the back key when none
+    engine::GameObject* panel = nullptr;  // the screen's panel, set when it registers
+};
 
 struct GameScene {
     MainCamera* mainCamera = nullptr;
@@ -63,12 +77,14 @@ struct GameScene {
     DisplayTextPanel* infoPanel = nullptr;
     Coupon_Menu* couponMenu = nullptr;
     Picture_Menu* pictureMenu = nullptr;
-    std::shared_ptr<platform::share::DesktopShare> share;  // the desktop share sheet, with its outbox
+    std::shared_ptr<platform::share::ShareBridge> share;  // the share sheet handed in, kept for the hub
     Reward_Menu* rewardMenu = nullptr;
     Finish_Menu* finishMenu = nullptr;
     // The panels a player sees as screens (splash, menus, dialogs), in drawing order; the
     // trace lists the shown ones by name.
     std::vector<engine::GameObject*> screens;
+    // The main menu's screens the exploring bot visits, in turn.
+    std::vector<ExploreVisit> exploreVisits;
     engine::Camera* camera = nullptr;
     engine::Camera* uiCamera = nullptr;
     engine::Canvas* canvas = nullptr;
@@ -78,12 +94,13 @@ struct GameScene {
 // The content folder's tables, loaded once per process.
 const ContentTables& SharedContent();
 
-// Builds the scene into the engine. Components start with the engine's next frame
-// (or Engine::RunPendingStarts), which runs the game's start-up.
-GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content);
+// Builds the scene into the engine, on the services handed in. Components start with the
+// engine's next frame (or Engine::RunPendingStarts), which runs the game's start-up.
+GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services);
 
-// Hands the game-services client to the screens that use it (the options' cloud save, the
-// leaderboard and achievement buttons); it must outlive the scene's use of it.
+// Hands a game-services client to the screens that use it (the options' cloud save, the
+// leaderboard and achievement buttons), as BuildGameScene does with the services' one; for
+// a client made after the scene. It must outlive the scene's use of it.
 void AttachGameServices(GameScene& scene, platform::GameServices& services);
 
 // Sets a level up and starts it, as the start menu's go button and the tap on the

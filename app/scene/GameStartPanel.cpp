@@ -1,6 +1,5 @@
 // The full-screen tap-to-drive panel: its tap starts the run and hides the panel.
 #include "app/scene/PanelHider.h"
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -3,7 +3,7 @@
 // the garage copies when it is built.
 #include "app/scene/CarColumnTemplates.h"
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "pools/FishObject.h"
 #include "run/GameRules.h"
 #include "ui/MyFish_3Item.h"
@@ -93,9 +93,14 @@ void BuildGarageMenu(SceneContext& ctx) {
         ui.Label(open.gameObject(), "Text", UiRect::Fill(10), 40, "CARS", look::kWhite);
     }
 
-    ctx.scene.garageMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    // The bot presses a car of its list that is unlocked and in view. Not on the back-key
+    // list: it closes with its own button.
+    RegisterScreen(ctx, menu,
+                   {.scene = &GameScene::garageMenu,
+                    .visit = ExploreVisit{.opener = "MyFishMenuSetAndActive",
+                                          .press = "FishSetAndActive",
+                                          .presses = 1,
+                                          .closeButton = "SetActiveFalse"}});
 }
 
 }  // namespace app

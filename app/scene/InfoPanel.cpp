@@ -2,7 +2,7 @@
 // one shown at a time; a tap on the message closes it. The garage's help button shows
 // the first one.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/DisplayTextPanel.h"
 #include "ui/MyFish_Menu.h"
 #include "ui/PopupAnimation.h"
@@ -57,10 +57,9 @@ void BuildInfoPanel(SceneContext& ctx) {
         ui.Label(help.gameObject(), "Text", UiRect::Fill(16), look::kButtonFont, "?", look::kWhite);
     }
 
-    ctx.scene.ui->DisplayTextPanel = &info;
-    ctx.scene.infoPanel = &info;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    RegisterScreen(ctx, info,
+                   {.hub = &UI_Control::DisplayTextPanel, .scene = &GameScene::infoPanel,
+                    .backKeyClose = &DisplayTextPanel::DisplayTextPanel_Close});
 }
 
 }  // namespace app

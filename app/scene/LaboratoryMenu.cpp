@@ -1,7 +1,7 @@
 // The laboratory: the level badge, nine rows (two videos, then the seven upgrades), each
 // with its title, its change and its button, and the close button.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/LaboratoryItem.h"
 #include "ui/Laboratory_Menu.h"
 #include "ui/UI_Control.h"
@@ -110,9 +110,10 @@ void BuildLaboratoryMenu(SceneContext& ctx) {
         ui.Label(open.gameObject(), "Text", UiRect::Fill(10), 44, "LAB", look::kWhite);
     }
 
-    ctx.scene.laboratoryMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    // Not on the back-key list: it closes with its own button.
+    RegisterScreen(ctx, menu,
+                   {.scene = &GameScene::laboratoryMenu,
+                    .visit = ExploreVisit{.opener = "LaboratoryMenuActive", .closeButton = "ColseBtn_OnClick"}});
 }
 
 }  // namespace app

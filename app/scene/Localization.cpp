@@ -1,6 +1,6 @@
-// The menu texts' component; the hub applies the phone's language at its start. Its
-// references to the dialogs are set in SceneWiring.cpp, once the dialogs exist.
-#include "app/scene/SceneBuilders.h"
+// The menu texts' component; the hub applies the phone's language at its start. The
+// widgets it writes are registered by the dialogs' builders; its references to the
+// dialogs are set in SceneWiring.cpp, once the dialogs exist.
 #include "app/scene/SceneContext.h"
 #include "engine/core/Engine.h"
 #include "ui/UI_Control.h"

@@ -5,7 +5,7 @@
 // Other screens add their openers to the rows below; ArrangeMainMenu then stacks every
 // row's buttons into the columns, so the rows stay blocks of their own.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -116,11 +116,10 @@ void BuildMainMenu(SceneContext& ctx) {
     Row(ctx, m, "BonusRow");
 
     auto& appear = SquareButton(ctx, *ctx.canvasObject, "MainMenuAppearBtn", toggle, "MainMenuAppearBtn_Onclick", "MENU");
-    appear.gameObject().SetActive(false);  // expanded until the saved progress says otherwise
     hub.MainMenuAppearBtn = &appear;
 
-    ctx.scene.screens.push_back(&m);
-    ctx.scene.screens.push_back(&appear.gameObject());
+    RegisterPanel(ctx, m, true);  // expanded until the saved progress says otherwise
+    RegisterPanel(ctx, appear.gameObject());
 }
 
 void ArrangeMainMenu(SceneContext& ctx) {

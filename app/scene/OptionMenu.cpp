@@ -1,7 +1,7 @@
 // The options dialog: the music and sound switches, the cloud save and load with their
 // notice and status panel, exit and close; and its opener in the main menu's online row.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "ui/Option_Menu.h"
@@ -96,10 +96,15 @@ void BuildOptionMenu(SceneContext& ctx) {
         ui.Label(open.gameObject(), "Text", UiRect::Fill(10), 44, "OPT", look::kWhite);
     }
 
-    hub.Option_Menu = &menu;
-    ctx.scene.optionMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    // The bot presses the sound switch twice: it ends as it was.
+    RegisterScreen(ctx, menu,
+                   {.hub = &UI_Control::Option_Menu,
+                    .scene = &GameScene::optionMenu,
+                    .backKeyClose = &Option_Menu::Option_Menu_Close,
+                    .texts = {{9, "Option_Menu.CloudSaveText", menu.CloudSaveText},
+                              {11, "Option_Menu.CloudLoadText", menu.CloudLoadText},
+                              {13, "Option_Menu.CloudNoticeText", menu.CloudNoticeText}},
+                    .visit = ExploreVisit{.opener = "Option_Menu_Open", .press = "SoundBtn_OnClick", .presses = 2}});
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 // The "tap to go on" overlay over everything, shown when the app comes back to a run that
 // the background froze (ui/PauseOverlay).
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/PauseOverlay.h"
 
 namespace app {
@@ -18,8 +18,7 @@ void BuildPauseOverlay(SceneContext& ctx) {
         .bold = true;
     ui.Label(tap.gameObject(), "Text", UiRect::At(UiAnchor::Centre, glm::vec2(0, 80), glm::vec2(1000, 120)), 80,
              "TAP TO GO ON", look::kWhite);
-    panel.SetActive(false);
-    ctx.scene.screens.push_back(&panel);
+    RegisterScreen(ctx, overlay, {});
 }
 
 }  // namespace app

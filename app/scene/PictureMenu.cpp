@@ -1,15 +1,12 @@
 // The screenshot viewer: the capture on a card with share, save and close buttons; its
-// opener in the main menu's share row; and the desktop share sheet behind the hub's shares.
+// opener in the main menu's share row; and the share sheet handed in, behind the hub's shares.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
-#include "app/scene/Sharing.h"
-#include "engine/core/Engine.h"
+#include "app/scene/ScreenRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "ui/Picture_Menu.h"
 #include "ui/UI_Control.h"
 
-#include <filesystem>
 #include <memory>
 
 namespace app {
@@ -21,14 +18,7 @@ constexpr vec4 kShare(0.25f, 0.6f, 1.0f, 1.0f);
 constexpr vec4 kFrame(0.02f, 0.02f, 0.05f, 1.0f);
 // The picture's centre below the card's top; a full-screen capture is 500 x 889.
 constexpr float kPictureY = 540.0f;
-
-platform::share::DesktopShareSettings& Chosen() {
-    static platform::share::DesktopShareSettings settings;
-    return settings;
-}
 }  // namespace
-
-void ChooseDesktopShare(const platform::share::DesktopShareSettings& settings) { Chosen() = settings; }
 
 void BuildPictureMenu(SceneContext& ctx) {
     namespace look = menulook;
@@ -63,17 +53,21 @@ void BuildPictureMenu(SceneContext& ctx) {
         ui.Label(open.gameObject(), "Text", UiRect::Fill(10), 44, "SHOT", look::kWhite);
     }
 
-    // The phone's share sheet: on the desktop, the outbox inside the app's own folder (the
-    // parent of the persistent data folder, where the screenshot file lies too).
-    const std::filesystem::path appFolder = std::filesystem::path(ctx.engine.persistentDataPath()).parent_path();
-    ctx.scene.share = std::make_shared<platform::share::DesktopShare>(appFolder, Chosen());
+    // The phone's share sheet, kept with the scene for as long as the hub shares through it.
+    ctx.scene.share = ctx.services.share;
     hub.Share = ctx.scene.share.get();
     hub.FileProviderAuthority = ctx.content.settings.fileProviderAuthority;
 
-    hub.Picture_Menu = &menu;
-    ctx.scene.pictureMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    // The bot shares the capture, which leaves an entry in the outbox.
+    RegisterScreen(ctx, menu,
+                   {.hub = &UI_Control::Picture_Menu,
+                    .scene = &GameScene::pictureMenu,
+                    .backKeyClose = &Picture_Menu::Picture_Menu_Close,
+                    .texts = {{1, "Picture_Menu.BoastText", menu.BoastText},
+                              {2, "Picture_Menu.CloseText", menu.CloseText},
+                              {9, "Picture_Menu.SaveText", menu.SaveText}},
+                    .visit = ExploreVisit{
+                        .opener = "Picture_Menu_OpenWithScreenShot", .press = "BoastBtnOnClick", .presses = 1}});
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 // The result screen: success or failure, the progress or the championship distance with a
 // new best, and the coin choices.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/Game_Result_Menu.h"
 #include "ui/UI_Control.h"
 
@@ -64,10 +64,10 @@ void BuildResultMenu(SceneContext& ctx) {
 
     menu.UI_Control = ctx.scene.ui;
     menu.fishObject = ctx.scene.fishObject;
-    ctx.scene.ui->Game_Result_Menu = &menu;
-    ctx.scene.resultMenu = &menu;
-    ctx.scene.screens.push_back(&o);
-    o.SetActive(false);
+    RegisterScreen(ctx, menu,
+                   {.hub = &UI_Control::Game_Result_Menu,
+                    .scene = &GameScene::resultMenu,
+                    .texts = {{16, "Game_Result_Menu.WatchAD_for_X3_Text", menu.WatchAD_for_X3_Text}}});
 }
 
 }  // namespace app

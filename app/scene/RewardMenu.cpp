@@ -1,7 +1,7 @@
 // The bonus dialog with its coin face and review face, the floating coin label's template,
 // and the two bonus buttons in the main menu's bonus column.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
@@ -120,7 +120,6 @@ void BuildRewardMenu(SceneContext& ctx) {
     BuildRewardItemValueTemplate(ctx);
 
     // The two faces' openers, in the main menu's bonus column.
-    UI_Control& hub = *ctx.scene.ui;
     if (engine::GameObject* row = ctx.engine.Find("BonusRow")) {
         auto& coinBtn = ui.Button(*row, "CoinReward_Btn", UiRect::At(UiAnchor::Centre, vec2(0, -90), vec2(150, 150)),
                                   look::kVideo, menu, "Reward_SetActive", 1);
@@ -130,10 +129,16 @@ void BuildRewardMenu(SceneContext& ctx) {
         ui.Picture(reviewBtn.gameObject(), "Gem", UiRect::Fill(22), ctx.assets.diamond);
     }
 
-    hub.Reward_Menu = &menu;
-    ctx.scene.rewardMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    RegisterScreen(ctx, menu,
+                   {.hub = &UI_Control::Reward_Menu,
+                    .scene = &GameScene::rewardMenu,
+                    .backKeyClose = &Reward_Menu::ColseBtn_OnClick,
+                    .texts = {{3, "Reward_Menu.CoinAskText", menu.CoinAskText},
+                              {4, "Reward_Menu.CoinRewardYesText", menu.CoinRewardYesText},
+                              {5, "Reward_Menu.CoinRewardCloseText", menu.CoinRewardCloseText},
+                              {6, "Reward_Menu.ReviewAskText", menu.ReviewAskText},
+                              {7, "Reward_Menu.ReviewRewardYesText", menu.ReviewRewardYesText}},
+                    .visit = ExploreVisit{.opener = "Reward_SetActive", .openerArgument = 1}});
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 // The world camera, the UI camera above it, and the ground plane kept under the world camera.
 #include "app/scene/GroundFollower.h"
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "app/scene/SceneMeshes.h"
 #include "engine/core/Engine.h"

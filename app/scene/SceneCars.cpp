@@ -1,6 +1,5 @@
 // The car model of every level as a template for the pools, with its coin value and the
 // speed rating the gauges and the traffic read.
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "app/scene/SceneMeshes.h"
 #include "engine/core/Engine.h"

@@ -1,7 +1,6 @@
 // The game's controllers: the run controller on the main camera, the pools, the data
 // store and the screen hub. Their references to each other are set in SceneWiring.cpp.
 #include "app/scene/Adverts.h"
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "data/Data.h"
 #include "engine/core/Engine.h"

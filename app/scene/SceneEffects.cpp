@@ -1,6 +1,5 @@
 // Particle effects: the celebration templates of the pools, the two cars' smoke and the
 // crash explosion, each with a seed of its own so a seeded game plays them the same.
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"

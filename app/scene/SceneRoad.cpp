@@ -1,6 +1,5 @@
 // The two pools of road pieces (crossings and plain stretches), hidden until a level lays
 // them, and the shared material whose colour the level sets on the roadside blocks.
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "app/scene/SceneMeshes.h"
 #include "engine/core/Engine.h"

@@ -1,5 +1,4 @@
 // The sound controller with its looping sources, its one-shot source and its clips.
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"

@@ -1,5 +1,4 @@
 // The references between the controllers, set once every controller exists.
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "data/Data.h"
 #include "pools/FishObject.h"

@@ -1,7 +1,7 @@
 // The shop: its title, the sale mark of the final level, its (empty) rows and the close
 // button. Its opener sits in the garage.
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/FishShop_Menu.h"
 #include "ui/MyFish_Menu.h"
 #include "ui/UI_Control.h"
@@ -41,9 +41,7 @@ void BuildShopMenu(SceneContext& ctx) {
     }
 
     menu.FirstSetting();
-    ctx.scene.shopMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    RegisterScreen(ctx, menu, {.scene = &GameScene::shopMenu});
 }
 
 }  // namespace app

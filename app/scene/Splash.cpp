@@ -2,7 +2,7 @@
 // championship road, which shows through. Its tap dismisses it; the start menu's opening
 // is bound to the same tap once the start menu exists (SceneWiring.cpp).
 #include "app/scene/MenuLook.h"
-#include "app/scene/SceneBuilders.h"
+#include "app/scene/ScreenRegistry.h"
 #include "ui/UI_Control.h"
 
 namespace app {
@@ -22,7 +22,7 @@ void BuildSplash(SceneContext& ctx) {
     ui.Label(o, "TapToStart", UiRect::At(UiAnchor::Bottom, vec2(0, -440), vec2(1000, 140)), 88, "TAP TO START",
              look::kWhite);
     hub.IntroPanel = &o;
-    ctx.scene.screens.push_back(&o);
+    RegisterPanel(ctx, o, true);  // shown at start-up
 }
 
 }  // namespace app

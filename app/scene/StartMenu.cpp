@@ -2,8 +2,7 @@
 // turning preview of the selected car, the scrolling car list along the bottom third,
 // and the go button. The list's columns are templates the menu copies at start-up.
 #include "app/scene/CarColumnTemplates.h"
-#include "app/scene/SceneBuilders.h"
-#include "app/scene/SceneContext.h"
+#include "app/scene/ScreenRegistry.h"
 #include "app/scene/TrophyModel.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -181,10 +180,7 @@ void BuildStartMenu(SceneContext& ctx) {
     BuildListTemplates(ctx, menu);
     BuildGoButtons(ctx, panel, menu);
 
-    ctx.scene.ui->Game_Start_Menu = &menu;
-    ctx.scene.startMenu = &menu;
-    ctx.scene.screens.push_back(&panel);
-    panel.SetActive(false);
+    RegisterScreen(ctx, menu, {.hub = &UI_Control::Game_Start_Menu, .scene = &GameScene::startMenu});
 }
 
 }  // namespace app

@@ -39,8 +39,6 @@ public:
     engine::Text& Label(engine::GameObject& parent, const char* name, const UiRect& rect, int fontSize,
                         std::string_view text, glm::vec4 color = glm::vec4(1.0f),
                         engine::TextAlign align = engine::TextAlign::Center);
-    // A panel that runs `operation` of `target` when clicked; more bindings go on with
-    // Button::Bind. An operation the target does not offer throws here, at build time.
     // A horizontal scroll view over `rect` whose content panel lays its children out left to
     // right, `endRoom` canvas units after the last; the content is where columns go.
     struct HorizontalScroll {
@@ -50,6 +48,8 @@ public:
     };
     HorizontalScroll HorizontalList(engine::GameObject& parent, const char* viewName, const char* contentName,
                                     const UiRect& rect, glm::vec4 color, float endRoom = 0.0f);
+    // A panel that runs `operation` of `target` when clicked; more bindings go on with
+    // Button::Bind. An operation the target does not offer throws here, at build time.
     engine::Button& Button(engine::GameObject& parent, const char* name, const UiRect& rect, glm::vec4 color,
                            engine::Component& target, std::string_view operation, int argument = 0);
 

@@ -15,11 +15,6 @@
 #include "services/AdMob.h"
 #include "engine/ui/InputField.h"
 #include "ui/Boast_Menu.h"
-#include "ui/Laboratory_Menu.h"
-#include "ui/MyFish_Menu.h"
-#include "ui/Option_Menu.h"
-#include "ui/Picture_Menu.h"
-#include "ui/Reward_Menu.h"
 #include "ui/Coupon_Menu.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
@@ -30,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -72,38 +66,10 @@ const engine::GameObject* ListHiding(const engine::Button& button, glm::vec2 at)
     return nullptr;
 }
 
-template <class Menu>
-engine::GameObject* PanelOf(Menu* menu) {
-    return menu ? &menu->gameObject() : nullptr;
-}
-
-// The main menu's screens a visit opens in turn: the opener's operation (and argument),
-// the one harmless button pressed inside and how many times, and the close. The back key
-// closes the dialogs of the hub's close list; the garage and the laboratory are not on it
-// and close with their own button.
-struct VisitedScreen {
-    engine::GameObject* (*panel)(const GameScene&);
-    const char* opener;
-    std::optional<int> openerArgument;
-    const char* press;      // nullptr: nothing pressed inside
-    int presses;
-    const char* closeButton;  // nullptr: the back key
-};
-// The garage's press is a car of its list that is unlocked and in view.
-constexpr const char* kGarageCar = "FishSetAndActive";
-const VisitedScreen kVisits[] = {
-    {[](const GameScene& s) { return PanelOf(s.garageMenu); }, "MyFishMenuSetAndActive", std::nullopt, kGarageCar, 1,
-     "SetActiveFalse"},
-    {[](const GameScene& s) { return PanelOf(s.laboratoryMenu); }, "LaboratoryMenuActive", std::nullopt, nullptr, 0,
-     "ColseBtn_OnClick"},
-    {[](const GameScene& s) { return PanelOf(s.rewardMenu); }, "Reward_SetActive", 1, nullptr, 0, nullptr},
-    // Sharing the capture leaves an entry in the outbox.
-    {[](const GameScene& s) { return PanelOf(s.pictureMenu); }, "Picture_Menu_OpenWithScreenShot", std::nullopt,
-     "BoastBtnOnClick", 1, nullptr},
-    // The sound switch twice: it ends as it was.
-    {[](const GameScene& s) { return PanelOf(s.optionMenu); }, "Option_Menu_Open", std::nullopt, "SoundBtn_OnClick", 2,
-     nullptr},
-};
+// The screens a visit opens in turn, and what it does in each, come with the screens
+// (GameScene::exploreVisits). The garage's press is a car of its list that is unlocked
+// and in view.
+constexpr std::string_view kGarageCar = "FishSetAndActive";
 // Frames an opener has to show its screen (the viewer waits for its capture).
 constexpr std::int64_t kFramesToOpen = 50;
 }  // namespace
@@ -279,9 +245,9 @@ void AutoplayBot::PickAndGo(std::int64_t next) {
 
 bool AutoplayBot::Explore(std::int64_t next) {
     GameScene& s = *scene_;
-    while (visit_ < std::size(kVisits) && !kVisits[visit_].panel(s)) ++visit_;  // a scene without that screen
-    if (visit_ >= std::size(kVisits)) return false;
-    engine::GameObject& panel = *kVisits[visit_].panel(s);
+    if (visit_ >= s.exploreVisits.size()) return false;
+    const ExploreVisit& v = s.exploreVisits[visit_];
+    engine::GameObject& panel = *v.panel;
     if (visitOpenedAt_ < 0) {
         UI_Control& ui = *s.ui;
         engine::GameObject& mainMenu = ui.MainMenuBtns->gameObject();
@@ -290,7 +256,7 @@ bool AutoplayBot::Explore(std::int64_t next) {
             Press(Need(ui.MainMenuAppearBtn->gameObject(), "MainMenuAppearBtn_Onclick"), next);
             return true;
         }
-        Press(Need(mainMenu, kVisits[visit_].opener, kVisits[visit_].openerArgument), next);
+        Press(Need(mainMenu, v.opener, v.openerArgument), next);
         visitOpenedAt_ = next;
         visitStep_ = 0;
         return true;
@@ -309,8 +275,8 @@ bool AutoplayBot::Explore(std::int64_t next) {
 }
 
 void AutoplayBot::ActInVisit(std::int64_t next) {
-    const VisitedScreen& v = kVisits[visit_];
-    engine::GameObject& panel = *v.panel(*scene_);
+    const ExploreVisit& v = scene_->exploreVisits[visit_];
+    engine::GameObject& panel = *v.panel;
     const int step = visitStep_++;
     if (step < v.presses) {
         if (v.press != kGarageCar) {

@@ -108,7 +108,7 @@ private:
     bool videoTried_ = false;  // a video was taken for the offer showing now
     bool adWasShowing_ = false;
     bool couponTyped_ = false;
-    // The visit: the screen under way (an index into the bot's list; the list's size when
+    // The visit: the screen under way (an index into the scene's visits; their count when
     // all are visited), the frame its opener was pressed (-1 before) and its steps done.
     std::size_t visit_ = 0;
     std::int64_t visitOpenedAt_ = -1;

@@ -118,7 +118,9 @@ void TraceWriter::Write(std::int64_t frame, const GameScene& scene) {
         std::fprintf(f, ",\"ads\":{\"banner\":%s,\"overlay\":%s,\"interstitials\":%d,\"videos\":%d,\"rewards\":%d}",
                      ads->BannerShowing() ? "true" : "false", ads->AdShowing() ? "true" : "false",
                      ads->interstitialsShown(), ads->videosShown(), ads->rewardsDelivered());
-    std::fprintf(f, ",\"outbox\":%zu", scene.share ? scene.share->outbox().count() : std::size_t{0});
+    // The desktop share sheet's outbox; other share sheets keep none.
+    const auto* desk = dynamic_cast<const platform::share::DesktopShare*>(scene.share.get());
+    std::fprintf(f, ",\"outbox\":%zu", desk ? desk->outbox().count() : std::size_t{0});
     std::fputs("}\n", f);
     if (!wroteFirst_) {
         wroteFirst_ = true;

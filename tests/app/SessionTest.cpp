@@ -1,4 +1,4 @@
-#include "app/scene/Adverts.h"
+#include "app/session/DesktopServices.h"
 #include "app/session/GameSession.h"
 #include "platform/share/desktop/DesktopShare.h"
 #include "data/Data.h"
@@ -233,11 +233,19 @@ TEST_F(SessionTest, AnExploringLoopVisitsTheMainMenuScreensAndSharesOnce) {
     std::vector<app::RunSummary> runs;
     const auto lines = RunTraced(o, &runs);
     ASSERT_EQ(runs.size(), 1u);
+    // The visited screens show in the order of their visits; the garage's car opens the
+    // new-car popup on the way.
+    const std::vector<std::string> visits = {"MyFish_Menu", "Laboratory_Menu", "Reward_Menu", "Picture_Menu",
+                                             "Option_Menu"};
+    std::vector<std::string> firstShown;
     std::set<std::string> shown;
     for (const auto& line : lines)
-        for (const auto& name : line["screen"]) shown.insert(name.get<std::string>());
-    for (const char* name : {"MyFish_Menu", "Boast_Menu", "Laboratory_Menu", "Reward_Menu", "Picture_Menu", "Option_Menu"})
-        EXPECT_TRUE(shown.count(name)) << name << " never showed";
+        for (const auto& name : line["screen"])
+            if (shown.insert(name.get<std::string>()).second &&
+                std::find(visits.begin(), visits.end(), name.get<std::string>()) != visits.end())
+                firstShown.push_back(name.get<std::string>());
+    EXPECT_EQ(firstShown, visits);
+    EXPECT_TRUE(shown.count("Boast_Menu")) << "the garage's car opened no new-car popup";
     // Each is closed again before the car is picked: none shows from the start tap on.
     const auto tap = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l["wait"] == false; });
     ASSERT_NE(tap, lines.end());
@@ -247,7 +255,7 @@ TEST_F(SessionTest, AnExploringLoopVisitsTheMainMenuScreensAndSharesOnce) {
                 ASSERT_NE(name, visited) << "frame " << (*line)["frame"];
     const auto& last = lines.back()["screen"];
     EXPECT_NE(std::find(last.begin(), last.end(), "Game_Start_Menu"), last.end());
-    EXPECT_EQ(scene().share->outbox().count(), 1u);
+    EXPECT_EQ(app::DesktopShareOf(scene()).outbox().count(), 1u);
     EXPECT_EQ(Data::SoundOn, 1) << "the sound switch ends as it was";
 }
 
@@ -374,7 +382,7 @@ TEST(SessionRepeat, SameSeedSameTrace) {
         engine::EngineConfig c;
         c.seed = 42;  // as --seed 42 sets it, for the engine and the bot alike
         engine::Engine engine(c);
-        app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
+        app::GameScene scene = app::BuildGameScene(engine, app::SharedContent(), app::DesktopSceneServices(engine));
         app::Options o;
         o.headless = true;
         o.level = 5;

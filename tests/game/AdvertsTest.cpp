@@ -1,7 +1,7 @@
 // The adverts on the whole headless scene: the banner, the interstitial's pacing, the
 // rewarded videos of both services and the rewards they bring, through the desktop
 // services (loads take game time, events come through the main-thread queue).
-#include "app/scene/Adverts.h"
+#include "app/session/DesktopServices.h"
 #include "app/session/TraceWriter.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"

@@ -5,8 +5,12 @@
 #include "engine/ui/Text.h"
 #include "tests/support/SceneFixture.h"
 #include "ui/Boast_Menu.h"
+#include "ui/Finish_Menu.h"
 #include "ui/Game_Continue_Menu.h"
 #include "ui/Game_Result_Menu.h"
+#include "ui/Option_Menu.h"
+#include "ui/Picture_Menu.h"
+#include "ui/Reward_Menu.h"
 #include "ui/UI_Control.h"
 #include "ui/localization/Localizing.h"
 
@@ -20,7 +24,6 @@
 namespace {
 
 using engine::SystemLanguage;
-using localization::TextReceiver;
 using localization::TextSetId;
 using L = SystemLanguage;
 
@@ -195,56 +198,28 @@ TEST(LocalizingTest, EveryTextSetHoldsItsTextsLetterForLetter) {
                 << localization::TextSetOf(static_cast<TextSetId>(id)).code << " row " << row;
 }
 
-TEST(LocalizingTest, EachRowGoesToItsWidgets) {
-    using R = TextReceiver;
-    const std::vector<std::vector<TextReceiver>> expected = {
-        {R::Picture_Menu_BoastText, R::Boast_Menu_BoastText},
-        {R::Picture_Menu_CloseText, R::Boast_Menu_ClostText},
-        {R::Reward_Menu_CoinAskText},
-        {R::Finish_Menu_FinishYesText, R::Reward_Menu_CoinRewardYesText},
-        {R::Finish_Menu_FinishCloseText, R::Reward_Menu_CoinRewardCloseText},
-        {R::Reward_Menu_ReviewAskText},
-        {R::Reward_Menu_ReviewRewardYesText},
-        {R::Finish_Menu_FinishAskText},
-        {R::Option_Menu_CloudSaveText, R::Picture_Menu_SaveText},
-        {R::Localizing_saveIngText},
-        {R::Option_Menu_CloudLoadText},
-        {R::Localizing_loadIngText},
-        {R::Option_Menu_CloudNoticeText},
-        {R::Finish_Menu_Recommend_Text},
-        {R::Game_Continue_Menu_WatchAD_for_Continue_Text},
-        {R::Game_Result_Menu_WatchAD_for_X3_Text},
-    };
-    for (int row = 1; row <= localization::kRowCount; ++row) {
-        const auto got = localization::RowReceivers(row);
-        EXPECT_EQ(std::vector<TextReceiver>(got.begin(), got.end()), expected[row - 1]) << "row " << row;
-    }
-    EXPECT_TRUE(localization::RowReceivers(0).empty());
-    EXPECT_TRUE(localization::RowReceivers(17).empty());
-}
-
 TEST(LocalizingTest, TheLongerLanguagesChangeTheirFontSizes) {
-    using R = TextReceiver;
-    using Sizes = std::map<TextReceiver, int>;
+    using Sizes = std::map<std::string, int>;
     const std::map<TextSetId, Sizes> expected = {
         {TextSetId::English, {}},
         {TextSetId::Japanese, {}},
         {TextSetId::Chinese, {}},
-        {TextSetId::Korean, {{R::Reward_Menu_ReviewAskText, 30}}},
+        {TextSetId::Korean, {{"Reward_Menu.ReviewAskText", 30}}},
         {TextSetId::French,
-         {{R::Reward_Menu_ReviewRewardYesText, 30}, {R::Option_Menu_CloudNoticeText, 30},
-          {R::Option_Menu_CloudLoadText, 20}, {R::Option_Menu_CloudSaveText, 20}}},
+         {{"Reward_Menu.ReviewRewardYesText", 30}, {"Option_Menu.CloudNoticeText", 30},
+          {"Option_Menu.CloudLoadText", 20}, {"Option_Menu.CloudSaveText", 20}}},
         {TextSetId::German,
-         {{R::Reward_Menu_ReviewRewardYesText, 30}, {R::Option_Menu_CloudNoticeText, 30},
-          {R::Option_Menu_CloudLoadText, 25}, {R::Option_Menu_CloudSaveText, 25}}},
+         {{"Reward_Menu.ReviewRewardYesText", 30}, {"Option_Menu.CloudNoticeText", 30},
+          {"Option_Menu.CloudLoadText", 25}, {"Option_Menu.CloudSaveText", 25}}},
         {TextSetId::Russian,
-         {{R::Picture_Menu_CloseText, 30}, {R::Picture_Menu_SaveText, 30}, {R::Picture_Menu_BoastText, 30},
-          {R::Option_Menu_CloudLoadText, 20}, {R::Option_Menu_CloudSaveText, 20}, {R::Option_Menu_CloudNoticeText, 30},
-          {R::Reward_Menu_ReviewRewardYesText, 25}, {R::Boast_Menu_ClostText, 28}, {R::Boast_Menu_BoastText, 28}}},
+         {{"Picture_Menu.CloseText", 30}, {"Picture_Menu.SaveText", 30}, {"Picture_Menu.BoastText", 30},
+          {"Option_Menu.CloudLoadText", 20}, {"Option_Menu.CloudSaveText", 20}, {"Option_Menu.CloudNoticeText", 30},
+          {"Reward_Menu.ReviewRewardYesText", 25}, {"Boast_Menu.ClostText", 28}, {"Boast_Menu.BoastText", 28}}},
     };
     for (const auto& [id, sizes] : expected) {
         Sizes got;
-        for (const localization::FontSizeChange& c : localization::TextSetOf(id).fontSizes) got[c.widget] = c.fontSize;
+        for (const localization::FontSizeChange& c : localization::TextSetOf(id).fontSizes)
+            got[std::string(c.widget)] = c.fontSize;
         EXPECT_EQ(got, sizes) << localization::TextSetOf(id).code;
     }
 }
@@ -259,6 +234,67 @@ protected:
     engine::Text& continueVideo() { return *scene().continueMenu->WatchAD_for_Continue_Text; }
     engine::Text& tripleVideo() { return *scene().resultMenu->WatchAD_for_X3_Text; }
 };
+
+// Row by row, the widgets the dialogs registered for it, in the order they are written;
+// the status lines take rows 10 and 12. Each widget is the field its name says, which is
+// how the font-size tables find it.
+TEST_F(LocalizingSceneTest, EachRowGoesToItsWidgetsInTheirOrder) {
+    const std::vector<std::vector<std::string>> expected = {
+        {"Picture_Menu.BoastText", "Boast_Menu.BoastText"},
+        {"Picture_Menu.CloseText", "Boast_Menu.ClostText"},
+        {"Reward_Menu.CoinAskText"},
+        {"Finish_Menu.FinishYesText", "Reward_Menu.CoinRewardYesText"},
+        {"Finish_Menu.FinishCloseText", "Reward_Menu.CoinRewardCloseText"},
+        {"Reward_Menu.ReviewAskText"},
+        {"Reward_Menu.ReviewRewardYesText"},
+        {"Finish_Menu.FinishAskText"},
+        {"Option_Menu.CloudSaveText", "Picture_Menu.SaveText"},
+        {},
+        {"Option_Menu.CloudLoadText"},
+        {},
+        {"Option_Menu.CloudNoticeText"},
+        {"Finish_Menu.Recommend_Text"},
+        {"Game_Continue_Menu.WatchAD_for_Continue_Text"},
+        {"Game_Result_Menu.WatchAD_for_X3_Text"},
+    };
+    std::vector<std::vector<std::string>> got(localization::kRowCount);
+    for (const Localizing::RowWidget& w : texts().RowWidgets) {
+        ASSERT_TRUE(w.row >= 1 && w.row <= localization::kRowCount) << w.name << " row " << w.row;
+        got[w.row - 1].push_back(w.name);
+    }
+    for (int row = 1; row <= localization::kRowCount; ++row) EXPECT_EQ(got[row - 1], expected[row - 1]) << "row " << row;
+    EXPECT_EQ(localization::kSaveIngRow, 10);
+    EXPECT_EQ(localization::kLoadIngRow, 12);
+
+    const app::GameScene& s = scene();
+    const std::map<std::string, const engine::Text*> fields = {
+        {"Picture_Menu.BoastText", s.pictureMenu->BoastText},
+        {"Picture_Menu.CloseText", s.pictureMenu->CloseText},
+        {"Picture_Menu.SaveText", s.pictureMenu->SaveText},
+        {"Boast_Menu.BoastText", s.boastMenu->BoastText},
+        {"Boast_Menu.ClostText", s.boastMenu->ClostText},
+        {"Reward_Menu.CoinAskText", s.rewardMenu->CoinAskText},
+        {"Reward_Menu.CoinRewardYesText", s.rewardMenu->CoinRewardYesText},
+        {"Reward_Menu.CoinRewardCloseText", s.rewardMenu->CoinRewardCloseText},
+        {"Reward_Menu.ReviewAskText", s.rewardMenu->ReviewAskText},
+        {"Reward_Menu.ReviewRewardYesText", s.rewardMenu->ReviewRewardYesText},
+        {"Finish_Menu.FinishYesText", s.finishMenu->FinishYesText},
+        {"Finish_Menu.FinishCloseText", s.finishMenu->FinishCloseText},
+        {"Finish_Menu.FinishAskText", s.finishMenu->FinishAskText},
+        {"Finish_Menu.Recommend_Text", s.finishMenu->Recommend_Text},
+        {"Option_Menu.CloudSaveText", s.optionMenu->CloudSaveText},
+        {"Option_Menu.CloudLoadText", s.optionMenu->CloudLoadText},
+        {"Option_Menu.CloudNoticeText", s.optionMenu->CloudNoticeText},
+        {"Game_Continue_Menu.WatchAD_for_Continue_Text", s.continueMenu->WatchAD_for_Continue_Text},
+        {"Game_Result_Menu.WatchAD_for_X3_Text", s.resultMenu->WatchAD_for_X3_Text},
+    };
+    for (const Localizing::RowWidget& w : texts().RowWidgets) {
+        const auto field = fields.find(w.name);
+        ASSERT_NE(field, fields.end()) << w.name;
+        EXPECT_NE(w.widget, nullptr) << w.name;
+        EXPECT_EQ(w.widget, field->second) << w.name;
+    }
+}
 
 // The hub's start applies the engine's language; until then the status lines are empty.
 TEST_F(LocalizingSceneTest, TheHubsStartWritesTheSystemLanguagesTexts) {
@@ -329,11 +365,13 @@ TEST_F(LocalizingSceneTest, ASecondSetOverwritesTheTextsButNotTheFirstsFontSizes
     EXPECT_EQ(close().fontSize, 28);
 }
 
-// A scene without some dialogs still takes a language: their rows are skipped.
+// A scene without some dialogs still takes a language: the rows of the widgets nobody
+// registered are skipped.
 TEST_F(LocalizingSceneTest, MissingDialogsAreSkipped) {
     StartUp();
-    texts().Boast_Menu = nullptr;
-    texts().Game_Result_Menu = nullptr;
+    std::erase_if(texts().RowWidgets, [](const Localizing::RowWidget& w) {
+        return w.name.starts_with("Boast_Menu.") || w.name.starts_with("Game_Result_Menu.");
+    });
     texts().LanguageSetByCode(L::French);
     EXPECT_EQ(boast().text, "Boast");  // left as the English start-up wrote it
     EXPECT_EQ(continueVideo().text, "WATCH AD");

@@ -1,7 +1,7 @@
 // The bonus dialog on the whole headless scene: the coin face's tiers, the video through
 // the second network and the floating labels it brings (with their pool), the review face
 // and its gem award and store page, and the back key.
-#include "app/scene/Adverts.h"
+#include "app/session/DesktopServices.h"
 #include "app/scene/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"

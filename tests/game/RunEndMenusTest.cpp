@@ -1,6 +1,6 @@
 // After a run: the continue offer and its threshold, the result screen with its progress,
 // best distance and button groups, and the coin panel's way back to the start menu.
-#include "app/scene/Adverts.h"
+#include "app/session/DesktopServices.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"

@@ -3,10 +3,17 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "tests/game/MenuStaging.h"
+#include "ui/Coupon_Menu.h"
+#include "ui/DisplayTextPanel.h"
 #include "ui/Finish_Menu.h"
+#include "ui/Option_Menu.h"
+#include "ui/Picture_Menu.h"
+#include "ui/Reward_Menu.h"
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +140,39 @@ INSTANTIATE_TEST_SUITE_P(
         std::string n = info.param.name;
         return n.substr(0, n.find(':'));
     });
+
+// The back-key list: the dialogs the hub references, in the order the back key closes them.
+TEST_F(ScreenHubTest, TheBackKeyListHoldsItsDialogsInOrder) {
+    const std::vector<engine::Component*> expected = {hub().Boast_Menu,  hub().Reward_Menu,  hub().Option_Menu,
+                                                      hub().Coupon_Menu, hub().Finish_Menu,  hub().Picture_Menu,
+                                                      hub().DisplayTextPanel};
+    std::vector<engine::Component*> got;
+    std::vector<std::string> names;
+    for (const UI_Control::BackKeyDialog& d : hub().BackKeyDialogs) {
+        got.push_back(d.dialog);
+        names.push_back(d.dialog ? d.dialog->gameObject().name : "none");
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(names, (std::vector<std::string>{"Boast_Menu", "Reward_Menu", "Option_Menu", "Coupon_Menu", "Finish_Menu",
+                                               "Picture_Menu", "DisplayTextPanel"}));
+}
+
+// All seven open at once, the quit dialog among them: one press closes every one, folds
+// the main menu and asks nothing.
+TEST_F(ScreenHubTest, OnePressClosesEveryDialogOfTheList) {
+    StartUp();
+    hub().IntroPanel_OnClick();
+    for (const UI_Control::BackKeyDialog& d : hub().BackKeyDialogs) d.dialog->gameObject().SetActive(true);
+    ASSERT_EQ(hub().BackKeyDialogs.size(), 7u);
+    for (const UI_Control::BackKeyDialog& d : hub().BackKeyDialogs) ASSERT_TRUE(d.isOpen());
+
+    BackKey();
+
+    for (const UI_Control::BackKeyDialog& d : hub().BackKeyDialogs)
+        EXPECT_FALSE(d.dialog->gameObject().activeSelf()) << d.dialog->gameObject().name << " stayed open";
+    EXPECT_FALSE(scene().finishMenu->ActiveStateGet()) << "the press closed the question rather than asking";
+    EXPECT_FALSE(MainMenuExpanded());
+}
 
 TEST_F(ScreenHubTest, PressesCloseEverythingThenAskThenCloseTheQuestion) {
     StartUp();

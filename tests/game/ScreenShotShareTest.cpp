@@ -1,6 +1,7 @@
 // Screenshots and sharing on the headless scene: the capture's size above the banner
 // strip and the viewer's picture, the intents the shares start (as the desktop outbox
 // records them), the outbox's limit, and the viewer on the back key.
+#include "app/session/DesktopServices.h"
 #include "app/session/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -31,7 +32,7 @@ std::string ReadAll(const fs::path& p) {
 class ScreenShotShareTest : public MenuStaging {
 protected:
     Picture_Menu& viewer() { return *scene().pictureMenu; }
-    platform::share::DesktopShare& share() { return *scene().share; }
+    platform::share::DesktopShare& share() { return app::DesktopShareOf(scene()); }
     fs::path Outbox() { return folders().app / "outbox"; }
     ordered_json Entry(int n) {
         const std::string text = ReadAll(Outbox() / std::to_string(n) / "intent.json");

@@ -1,6 +1,6 @@
 // The adverts drawn in a real window: the banner strip at the bottom under both cameras'
 // views, and a rewarded video's overlay over the whole game, taking the touches.
-#include "app/scene/Adverts.h"
+#include "app/session/DesktopServices.h"
 #include "engine/gl/ScreenCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"

@@ -1,9 +1,9 @@
 // The whole game drawn in a real window. Every check starts from the world: a car, the
 // road, the explosion is projected through the main camera exactly as the renderer does,
 // and the pixels found there must show it.
-#include "app/scene/Adverts.h"
 #include "app/scene/GameScene.h"
 #include "app/session/AutoplayBot.h"
+#include "app/session/DesktopServices.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"

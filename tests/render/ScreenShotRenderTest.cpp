@@ -1,6 +1,7 @@
 // Screenshots in a real window: the PNG holds the drawn screen above the banner strip at
 // the phone's size, each capture replaces the file whole, and the new-car popup's share
 // captures the popup itself.
+#include "app/session/DesktopServices.h"
 #include "engine/gl/ScreenCapture.h"
 #include "engine/ui/Button.h"
 #include "platform/share/desktop/DesktopShare.h"
@@ -115,7 +116,7 @@ TEST_F(ScreenShotRenderTest, ThePopupsShareSendsAPictureOfThePopup) {
         }
     EXPECT_GT(onCard, samples / 4) << "the popup is not in the picture";
     // And that picture went out: the outbox's copy is the file.
-    const platform::share::DesktopShare& desk = *scene().share;
+    const platform::share::DesktopShare& desk = app::DesktopShareOf(scene());
     ASSERT_EQ(desk.outbox().count(), 1u);
     EXPECT_EQ(ReadAll(desk.lastEntry() / "ScreenShot.png"), ReadAll(Data::screenShotFile));
 }
@@ -150,7 +151,7 @@ TEST_F(ScreenShotRenderTest, ALinkInThePlaceOfTheScreenshotIsNeverWrittenThrough
     errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
     EXPECT_NE(errors.find("the share was not recorded: ScreenShot.png in "), std::string::npos) << errors;
-    EXPECT_EQ(scene().share->outbox().count(), 0u);
+    EXPECT_EQ(app::DesktopShareOf(scene()).outbox().count(), 0u);
 
     EXPECT_EQ(ReadAll(target), "someone else's file\n");
     EXPECT_TRUE(fs::is_symlink(Data::screenShotFile));

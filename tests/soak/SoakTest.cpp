@@ -4,8 +4,8 @@
 // continue mark; every third loop also visits the main menu's screens. Every run reaches
 // its end, every loop comes back to the start menu, and once every model has driven, the
 // scene holds a steady number of objects.
-#include "app/scene/Adverts.h"
 #include "app/session/AutoplayBot.h"
+#include "app/session/DesktopServices.h"
 #include "data/Data.h"
 #include "engine/core/GameObject.h"
 #include "tests/game/RunScenario.h"

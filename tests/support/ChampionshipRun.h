@@ -4,6 +4,7 @@
 // allocation test and the frame bench alike.
 #include "app/scene/GameScene.h"
 #include "app/session/AutoplayBot.h"
+#include "app/session/DesktopServices.h"
 #include "data/Data.h"
 #include "engine/core/Engine.h"
 #include "pools/FishObject.h"
@@ -20,7 +21,7 @@ struct ChampionshipRun {
         c.seed = 3;
         return c;
     }()};
-    app::GameScene scene = app::BuildGameScene(engine, app::SharedContent());
+    app::GameScene scene = app::BuildGameScene(engine, app::SharedContent(), app::DesktopSceneServices(engine));
     app::AutoplayBot bot{engine, *scene.mainCamera, *scene.fishObject};
 
     ChampionshipRun() {

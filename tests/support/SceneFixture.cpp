@@ -1,5 +1,6 @@
 #include "tests/support/SceneFixture.h"
 
+#include "app/session/DesktopServices.h"
 #include "data/Data.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "run/MainCamera.h"
@@ -79,8 +80,10 @@ void SceneFixture::Launch() {
     config.persistentDataPath = folders_.persistentData;
     config.language = language;  // the machine's own language must not change what tests see
     engine_ = std::make_unique<engine::Engine>(config);
-    scene_ = app::BuildGameScene(*engine_, app::SharedContent());
+    scene_ = app::BuildGameScene(*engine_, app::SharedContent(), Services(*engine_));
 }
+
+app::SceneServices SceneFixture::Services(engine::Engine& engine) { return app::DesktopSceneServices(engine); }
 
 void SceneFixture::Relaunch() {
     scene_ = {};

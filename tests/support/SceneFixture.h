@@ -60,6 +60,10 @@ protected:
     std::uint64_t seed = 7;
     std::string language = "en";  // the system language code the engine reports
 
+    // The services each launch builds the scene on: the desktop stand-ins, unless a test
+    // hands in its own.
+    virtual app::SceneServices Services(engine::Engine& engine);
+
 private:
     void Launch();
 

@@ -1,13 +1,15 @@
 #pragma once
 // The menu texts in the phone's language: once per launch the screen hub has the texts of
 // the dialogs written in one of seven languages, with the font sizes that language needs.
-// A dialog not in the scene keeps its rows unwritten.
+// The dialogs' builders register the widgets that take a row; a dialog not in the scene
+// registers none, and its rows are left unwritten.
 #include "engine/app/SystemLanguage.h"
 #include "engine/core/Component.h"
 #include "ui/localization/TextSets.h"
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Text;
@@ -23,6 +25,8 @@ class Finish_Menu;
 
 class Localizing : public engine::Behaviour<Localizing> {
 public:
+    // The dialogs whose texts it writes, as the scene knows them; the widgets it writes
+    // are the registered ones below.
     ::Boast_Menu* Boast_Menu = nullptr;
     ::Game_Continue_Menu* Game_Continue_Menu = nullptr;
     ::Game_Result_Menu* Game_Result_Menu = nullptr;
@@ -30,6 +34,16 @@ public:
     ::Picture_Menu* Picture_Menu = nullptr;
     ::Reward_Menu* Reward_Menu = nullptr;
     ::Finish_Menu* Finish_Menu = nullptr;
+
+    // A text widget that takes a row (1 to 16); `name` (dialog class and field) is how the
+    // font-size tables name it.
+    struct RowWidget {
+        int row;
+        std::string name;
+        engine::Text* widget;
+    };
+    // Every widget that takes a row; within a row they are written in this order.
+    std::vector<RowWidget> RowWidgets;
 
     // The system language last applied, whichever it is.
     static engine::SystemLanguage GameLanguage;
@@ -47,9 +61,4 @@ public:
 
     // The text set of the language last applied ("ko"); the trace reports it.
     static const localization::TextSet& TextSetInUse();
-
-private:
-    // The widget a receiver names; nullptr for the status lines and for a dialog that is
-    // not in the scene.
-    engine::Text* WidgetOf(localization::TextReceiver receiver) const;
 };

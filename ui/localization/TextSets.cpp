@@ -6,33 +6,31 @@ namespace localization {
 
 namespace {
 
-using R = TextReceiver;
-
 constexpr FontSizeChange kKoreanFonts[] = {
-    {R::Reward_Menu_ReviewAskText, 30},
+    {"Reward_Menu.ReviewAskText", 30},
 };
 constexpr FontSizeChange kRussianFonts[] = {
-    {R::Picture_Menu_CloseText, 30},
-    {R::Picture_Menu_SaveText, 30},
-    {R::Picture_Menu_BoastText, 30},
-    {R::Option_Menu_CloudLoadText, 20},
-    {R::Option_Menu_CloudSaveText, 20},
-    {R::Option_Menu_CloudNoticeText, 30},
-    {R::Reward_Menu_ReviewRewardYesText, 25},
-    {R::Boast_Menu_ClostText, 28},
-    {R::Boast_Menu_BoastText, 28},
+    {"Picture_Menu.CloseText", 30},
+    {"Picture_Menu.SaveText", 30},
+    {"Picture_Menu.BoastText", 30},
+    {"Option_Menu.CloudLoadText", 20},
+    {"Option_Menu.CloudSaveText", 20},
+    {"Option_Menu.CloudNoticeText", 30},
+    {"Reward_Menu.ReviewRewardYesText", 25},
+    {"Boast_Menu.ClostText", 28},
+    {"Boast_Menu.BoastText", 28},
 };
 constexpr FontSizeChange kFrenchFonts[] = {
-    {R::Reward_Menu_ReviewRewardYesText, 30},
-    {R::Option_Menu_CloudNoticeText, 30},
-    {R::Option_Menu_CloudLoadText, 20},
-    {R::Option_Menu_CloudSaveText, 20},
+    {"Reward_Menu.ReviewRewardYesText", 30},
+    {"Option_Menu.CloudNoticeText", 30},
+    {"Option_Menu.CloudLoadText", 20},
+    {"Option_Menu.CloudSaveText", 20},
 };
 constexpr FontSizeChange kGermanFonts[] = {
-    {R::Reward_Menu_ReviewRewardYesText, 30},
-    {R::Option_Menu_CloudNoticeText, 30},
-    {R::Option_Menu_CloudLoadText, 25},
-    {R::Option_Menu_CloudSaveText, 25},
+    {"Reward_Menu.ReviewRewardYesText", 30},
+    {"Option_Menu.CloudNoticeText", 30},
+    {"Option_Menu.CloudLoadText", 25},
+    {"Option_Menu.CloudSaveText", 25},
 };
 
 constexpr TextSet kSets[] = {
@@ -185,28 +183,6 @@ constexpr TextSet kSets[] = {
      {kGermanFonts}},
 };
 
-// Row r's receivers are kReceivers[kRowStart[r - 1] .. kRowStart[r]).
-constexpr TextReceiver kReceivers[] = {
-    R::Picture_Menu_BoastText,        R::Boast_Menu_BoastText,                          // 1
-    R::Picture_Menu_CloseText,        R::Boast_Menu_ClostText,                          // 2
-    R::Reward_Menu_CoinAskText,                                                         // 3
-    R::Finish_Menu_FinishYesText,     R::Reward_Menu_CoinRewardYesText,                 // 4
-    R::Finish_Menu_FinishCloseText,   R::Reward_Menu_CoinRewardCloseText,               // 5
-    R::Reward_Menu_ReviewAskText,                                                       // 6
-    R::Reward_Menu_ReviewRewardYesText,                                                 // 7
-    R::Finish_Menu_FinishAskText,                                                       // 8
-    R::Option_Menu_CloudSaveText,     R::Picture_Menu_SaveText,                         // 9
-    R::Localizing_saveIngText,                                                          // 10
-    R::Option_Menu_CloudLoadText,                                                       // 11
-    R::Localizing_loadIngText,                                                          // 12
-    R::Option_Menu_CloudNoticeText,                                                     // 13
-    R::Finish_Menu_Recommend_Text,                                                      // 14
-    R::Game_Continue_Menu_WatchAD_for_Continue_Text,                                    // 15
-    R::Game_Result_Menu_WatchAD_for_X3_Text,                                            // 16
-};
-constexpr int kRowStart[kRowCount + 1] = {0, 2, 4, 5, 7, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21};
-static_assert(kRowStart[kRowCount] == std::size(kReceivers));
-
 constexpr bool SetsInIdOrder() {
     for (int i = 0; i < static_cast<int>(std::size(kSets)); ++i)
         if (static_cast<int>(kSets[i].id) != i) return false;
@@ -232,10 +208,5 @@ TextSetId TextSetFor(engine::SystemLanguage language) {
 }
 
 const TextSet& TextSetOf(TextSetId id) { return kSets[static_cast<int>(id)]; }
-
-std::span<const TextReceiver> RowReceivers(int row) {
-    if (row < 1 || row > kRowCount) return {};
-    return std::span(kReceivers).subspan(kRowStart[row - 1], kRowStart[row] - kRowStart[row - 1]);
-}
 
 }  // namespace localization

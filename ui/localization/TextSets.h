@@ -1,7 +1,7 @@
 #pragma once
-// The menu texts in each of the game's seven languages: sixteen rows per language, the
-// widgets (or status lines) each row goes to, and the font sizes a language changes
-// because its texts run longer.
+// The menu texts in each of the game's seven languages: sixteen rows per language, and
+// the font sizes a language changes because its texts run longer. Which widgets take a
+// row is up to the dialogs: each dialog's builder registers its own.
 #include "engine/app/SystemLanguage.h"
 
 #include <array>
@@ -14,34 +14,14 @@ enum class TextSetId { English, Korean, Japanese, Chinese, Russian, French, Germ
 
 inline constexpr int kRowCount = 16;
 
-// Everything a row can be written into: a text widget of a dialog (dialog class, then its
-// field) or one of the class-wide status lines.
-enum class TextReceiver {
-    Picture_Menu_BoastText,
-    Picture_Menu_CloseText,
-    Picture_Menu_SaveText,
-    Boast_Menu_BoastText,
-    Boast_Menu_ClostText,
-    Reward_Menu_CoinAskText,
-    Reward_Menu_CoinRewardYesText,
-    Reward_Menu_CoinRewardCloseText,
-    Reward_Menu_ReviewAskText,
-    Reward_Menu_ReviewRewardYesText,
-    Finish_Menu_FinishYesText,
-    Finish_Menu_FinishCloseText,
-    Finish_Menu_FinishAskText,
-    Finish_Menu_Recommend_Text,
-    Option_Menu_CloudSaveText,
-    Option_Menu_CloudLoadText,
-    Option_Menu_CloudNoticeText,
-    Game_Continue_Menu_WatchAD_for_Continue_Text,
-    Game_Result_Menu_WatchAD_for_X3_Text,
-    Localizing_saveIngText,
-    Localizing_loadIngText,
-};
+// The rows that go to the class-wide status lines of the cloud save rather than to widgets.
+inline constexpr int kSaveIngRow = 10;
+inline constexpr int kLoadIngRow = 12;
 
+// A widget is named by its dialog class and field ("Boast_Menu.ClostText"), as the scene
+// registers it.
 struct FontSizeChange {
-    TextReceiver widget;
+    std::string_view widget;
     int fontSize;
 };
 
@@ -56,7 +36,5 @@ struct TextSet {
 // language without its own set English.
 TextSetId TextSetFor(engine::SystemLanguage language);
 const TextSet& TextSetOf(TextSetId id);
-// The receivers of row `row` (1 to 16).
-std::span<const TextReceiver> RowReceivers(int row);
 
 }  // namespace localization

@@ -1,12 +1,11 @@
 // The camera-size panel, opened from the menus.
-#include "app/scene/SceneBuilders.h"
 #include "app/scene/SceneContext.h"
 #include "engine/ui/Image.h"
 #include "ui/UI_Control.h"
 
 namespace app {
 
-void BuildCaremaSetPanel(SceneContext& ctx) {
+void BuildCameraSetPanel(SceneContext& ctx) {
     auto& panel = ctx.layout.Panel(*ctx.canvasObject, "CaremaSetPanel",
                                    UiRect::At(UiAnchor::Centre, glm::vec2(0), glm::vec2(800, 500)),
                                    glm::vec4(0, 0, 0, 0.7f), true);
