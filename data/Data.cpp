@@ -1,5 +1,6 @@
 #include "data/Data.h"
 
+#include "data/RecordMembers.h"
 #include "engine/app/OwnFolder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -96,9 +97,7 @@ void Data::DataLoad() {
 
 void Data::JsonStrToData(const std::string& jsonObject_Str) {
     JsonDataClass record;
-    engine::JsonRecord::Read(jsonObject_Str, {{"AD_ViewRemove", &record.AD_ViewRemove},
-                                              {"fishLevel", &record.fishLevel},
-                                              {"ChampionCar_Distance", &record.ChampionCar_Distance}});
+    engine::JsonRecord::Read(jsonObject_Str, recordmembers::Fields(record));
     if (AD_ViewRemove != 1) AD_ViewRemove = record.AD_ViewRemove;  // loading never clears a set ad flag
     // Saved or downloaded text is outside input; every per-level list is indexed by it.
     fishLevel = std::clamp(record.fishLevel, 0, rules::kChampionshipLevel);
@@ -118,9 +117,7 @@ std::string Data::DataSave() {
     prefs.SetInt(kMusicOnKey, MusicOn);
     prefs.SetInt(kSoundOnKey, SoundOn);
     const JsonDataClass record = DataToJsonObject();
-    std::string text = engine::JsonRecord::Write({{"AD_ViewRemove", record.AD_ViewRemove},
-                                                  {"fishLevel", record.fishLevel},
-                                                  {"ChampionCar_Distance", record.ChampionCar_Distance}});
+    std::string text = engine::JsonRecord::Write(recordmembers::Values(record));
     prefs.SetString(kRecordKey, text);
     // Written through at once, so an unlock or a new best survives the process being
     // killed. A failed write keeps the values for the next save; the game plays on.

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "run/GameRules.h"
 #include "run/MainCamera.h"
 #include "run/TextFormat.h"
 
@@ -12,7 +13,7 @@
 
 namespace runprogress {
 
-inline bool ChampionshipRun() { return MainCamera::game_Level > 88; }
+inline bool ChampionshipRun() { return MainCamera::game_Level >= rules::kChampionshipLevel; }
 
 // Share of the goal driven, in single precision as the display has always computed it;
 // the percent is truncated toward zero, so 299 of 1500 reads 19, not 20.

@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <limits>
 #include <map>
-#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #ifndef QUILLMERE_VERSION
 #define QUILLMERE_VERSION "unknown"
@@ -25,14 +27,9 @@ namespace app {
 
 namespace {
 
-// A bad value: the whole message, "--option: what is wrong".
-struct Fault : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(std::string_view option, const std::string& what) {
-    throw Fault(std::string(option) + ": " + what);
-}
+// A value its option's rule refuses: what is wrong with it. CLI11 names the option before
+// it ("--level: 99 is not a level (0 to 89)").
+[[noreturn]] void Refuse(const std::string& what) { throw CLI::ValidationError(what); }
 
 // Whole-string numbers only, no spaces, signs or hex, so "12x" and " 5" are refused.
 template <class T>
@@ -107,39 +104,37 @@ std::string Text(T v) {
 }
 
 template <class T>
-T Whole(std::string_view option, std::string_view v, T lo, T hi, std::string_view noun) {
+T Whole(std::string_view v, T lo, T hi, std::string_view noun) {
     T n{};
     if (!ParseNumber(v, n) || n < lo || n > hi)
-        Fail(option, Shown(v) + " is not " + std::string(noun) + " (" + Text(lo) + " to " + Text(hi) + ")");
+        Refuse(Shown(v) + " is not " + std::string(noun) + " (" + Text(lo) + " to " + Text(hi) + ")");
     return n;
 }
 
-float Real(std::string_view option, std::string_view v, float lo, float hi, std::string_view noun) {
+float Real(std::string_view v, float lo, float hi, std::string_view noun) {
     RealNumber n;
     if (!ParseReal(v, n) || n.exact < lo || n.exact > hi)
-        Fail(option, Shown(v) + " is not " + std::string(noun) + " (" + Text(lo) + " to " + Text(hi) + ")");
+        Refuse(Shown(v) + " is not " + std::string(noun) + " (" + Text(lo) + " to " + Text(hi) + ")");
     return n.value;
 }
 
-std::int64_t Frame(std::string_view option, std::string_view v) {
-    return Whole<std::int64_t>(option, v, 1, kMaxFrames, "a frame");
-}
+std::int64_t Frame(std::string_view v) { return Whole<std::int64_t>(v, 1, kMaxFrames, "a frame"); }
 
 // A coordinate on a screen `extent` pixels long: 0 up to, not including, the far edge.
 float OnScreen(std::string_view axis, std::string_view v, int extent, std::string_view whole) {
     RealNumber n;
     if (!ParseReal(v, n) || n.exact < 0 || n.exact >= extent)
-        Fail("--tap", std::string(axis) + " " + Shown(v) + " is not on the screen (0 to below " + Text(extent) +
-                          ", from " + Shown(whole) + ")");
+        Refuse(std::string(axis) + " " + Shown(v) + " is not on the screen (0 to below " + Text(extent) + ", from " +
+               Shown(whole) + ")");
     // Just below the edge may round onto it as a float; it stays on the screen.
     return std::min(n.value, std::nextafter(static_cast<float>(extent), 0.0f));
 }
 
 Tap ParseTap(std::string_view v, int width, int height) {
     const size_t colon = v.find(':');
-    if (colon == std::string_view::npos) Fail("--tap", Shown(v) + " is not FRAME:X or FRAME:X,Y");
+    if (colon == std::string_view::npos) Refuse(Shown(v) + " is not FRAME:X or FRAME:X,Y");
     Tap tap;
-    tap.frame = Frame("--tap", v.substr(0, colon));
+    tap.frame = Frame(v.substr(0, colon));
     const std::string_view point = v.substr(colon + 1);
     const size_t comma = point.find(',');
     tap.x = OnScreen("x", point.substr(0, comma), width, v);
@@ -152,17 +147,11 @@ void ParseSize(std::string_view v, Options& o) {
     if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.width) ||
         !ParseNumber(v.substr(x + 1), o.height) || o.width < kMinSide || o.height < kMinSide ||
         o.width > kMaxSide || o.height > kMaxSide)
-        Fail("--size", Shown(v) + " is not WIDTHxHEIGHT (" + Text(kMinSide) + " to " + Text(kMaxSide) +
-                           " pixels each)");
+        Refuse(Shown(v) + " is not WIDTHxHEIGHT (" + Text(kMinSide) + " to " + Text(kMaxSide) + " pixels each)");
 }
 
-// CLI11 takes the next word as an option's value whatever it looks like; "--trace --headless"
-// must not write a file named "--headless". "-" alone (standard output) and negative
-// numbers (refused by their ranges, "-inf" too) pass.
-bool LooksLikeOption(std::string_view v) { return v.starts_with("--") || v == "-h"; }
-
-std::string PathValue(std::string_view option, const std::string& v, std::string_view what) {
-    if (v.empty()) Fail(option, "needs " + std::string(what));
+std::string PathValue(const std::string& v, std::string_view what) {
+    if (v.empty()) Refuse("needs " + std::string(what));
     return v;
 }
 
@@ -184,7 +173,7 @@ std::string LanguageCode(std::string_view v) {
             ++length;
         }
     }
-    if (!good) Fail("--lang", Shown(v) + " is not a language code (such as en, ko, ja, zh-Hans, zh-Hant, fr)");
+    if (!good) Refuse(Shown(v) + " is not a language code (such as en, ko, ja, zh-Hans, zh-Hant, fr)");
     return std::string(v);
 }
 
@@ -193,22 +182,97 @@ std::string LanguageCode(std::string_view v) {
 constexpr size_t kMaxCouponText = 16;
 std::string CouponText(std::string_view v) {
     if (v.empty() || v.size() > kMaxCouponText)
-        Fail("--coupon", "needs the text to type, 1 to " + Text(kMaxCouponText) + " characters");
+        Refuse("needs the text to type, 1 to " + Text(kMaxCouponText) + " characters");
     for (unsigned char c : v)
-        if (c < 0x20 || c == 0x7F) Fail("--coupon", "must not carry control characters");
+        if (c < 0x20 || c == 0x7F) Refuse("must not carry control characters");
     return std::string(v);
 }
 
 std::string CouponEndpoint(std::string_view v) {
-    if (const std::string problem = platform::HttpUrl::Problem(v); !problem.empty())
-        Fail("--coupon-endpoint", Shown(v) + " " + problem);
+    if (const std::string problem = platform::HttpUrl::Problem(v); !problem.empty()) Refuse(Shown(v) + " " + problem);
     return std::string(v);
 }
 
-// The option name that starts a CLI11 message ("--frames: 1 required TEXT missing").
-std::string NamedIn(const std::string& message) {
-    const size_t colon = message.find(':');
-    return colon == std::string::npos ? message : message.substr(0, colon);
+// An option's rule as CLI11 runs it: `read` takes the value into the options or refuses
+// it, so each value is parsed once, by the code that checks it.
+template <class Read>
+CLI::Validator Rule(Read read) {
+    return CLI::Validator(
+        [read](std::string& v) {
+            read(std::as_const(v));
+            return std::string();
+        },
+        "");
+}
+
+// An option of one value with its rule. Given again, the last value counts and the earlier
+// ones are not read at all (CLI11 counts them below index 0).
+template <class Read>
+CLI::Option* Single(CLI::App& cli, const char* name, Read read) {
+    return cli.add_option(name)
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->check(Rule(read).application_index(0));
+}
+
+// An option that may be repeated, every value read in the order given.
+template <class Read>
+CLI::Option* Repeated(CLI::App& cli, const char* name, Read read) {
+    return cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->check(Rule(read));
+}
+
+// Two options that cannot go together, refused in the first one's words:
+// "--coupon: goes through the splash ...; it cannot be used with --level".
+struct Exclusion {
+    std::string option, other, why;
+};
+
+void Excludes(std::vector<Exclusion>& exclusions, CLI::Option* option, CLI::Option* other, std::string why) {
+    option->excludes(other);
+    exclusions.push_back({option->get_name(), other->get_name(), std::move(why)});
+}
+
+// CLI11 takes the next word as an option's value whatever it looks like; "--trace --headless"
+// must not write a file named "--headless". "-" alone (standard output) and negative
+// numbers (refused by their ranges, "-inf" too) pass.
+bool LooksLikeOption(std::string_view v) { return v.starts_with("--") || v == "-h"; }
+
+// What CLI11 reads without a second look: an option taken as another's value, and words no
+// option takes. Either misreads all that follows it, so it is the first fault.
+std::string Misread(CLI::App& cli) {
+    for (const CLI::Option* opt : cli.get_options()) {
+        if (opt->get_type_size() == 0) continue;  // switches
+        for (const std::string& v : opt->results())
+            if (LooksLikeOption(v))
+                return opt->get_name() + ": needs a value, not the option " +
+                       engine::EchoedValue(v.substr(0, v.find('=')));
+    }
+    const std::vector<std::string> extra = cli.remaining();
+    if (extra.empty()) return {};
+    const std::string& first = extra.front();
+    if (first.size() <= 1 || first[0] != '-') return "unexpected argument " + Shown(first);
+    return "unknown option " + engine::EchoedValue(first.starts_with("--") ? first.substr(0, first.find('=')) : first);
+}
+
+// The failure formatter: what CLI11 refuses, in one line of the game's own words.
+std::string FailureMessage(const CLI::ParseError& e, const std::vector<Exclusion>& exclusions) {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ValidationError*>(&e)) return what;  // a rule's own words after the option
+    if (dynamic_cast<const CLI::ExcludesError*>(&e)) {
+        // CLI11 names whichever of the two it met first: "--level excludes --coupon".
+        for (const Exclusion& x : exclusions)
+            if (what == x.option + " excludes " + x.other || what == x.other + " excludes " + x.option)
+                return x.option + ": " + x.why + "; it cannot be used with " + x.other;
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        // CLI11 names a switch without its dashes here: "headless was given a disallowed flag override";
+        // a missing value by the option: "--frames: 1 required TEXT missing".
+        if (what.find("flag override") != std::string::npos)
+            return "--" + what.substr(0, what.find(' ')) + ": takes no value";
+        return what.substr(0, what.find(':')) + ": needs a value";
+    }
+    // CLI11's own words may quote what was typed: one short line all the same.
+    return engine::EchoedValue(what);
 }
 
 }  // namespace
@@ -270,95 +334,76 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     CLI::App cli("quillmere", "quillmere");
     cli.set_help_flag();  // the usage text is our own
     cli.allow_extras();   // reported below in one line of our own
-    // Switches take no value: "--headless=false" is refused rather than read.
-    for (auto [name, into] : {std::pair{"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--mute", &o.mute},
-                              {"--explore", &o.explore},
-                              {"--stats", &o.stats}, {"-h,--help", &o.help}, {"--version", &o.version}})
-        cli.add_flag(name, *into)->disable_flag_override();
-    // Values arrive as text and go through the strict converters below, not CLI11's own.
-    for (const char* name : {"--frames", "--seed", "--level", "--size", "--dpi", "--runs", "--trace", "--screenshot",
-                             "--data-dir", "--ads", "--bot-skill"})
-        cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    cli.add_option("--lang")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    cli.add_option("--signin")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    for (const char* name : {"--coupon", "--coupon-endpoint"})
-        cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    for (const char* name : {"--tap", "--back"})
-        cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    // Values arrive as text and each option's rule reads it, not CLI11's looser converters
+    // ("010" is ten, not eight). CLI11 runs the rules in the order the options are added
+    // here, then the exclusions: when a command line has several faults, the first told is
+    // the first in this order.
+    Single(cli, "--frames", [&o](const std::string& v) { o.frames = Frame(v); });
+    Single(cli, "--seed", [&o](const std::string& v) {
+        o.seed = Whole<std::uint64_t>(v, 1, std::numeric_limits<std::uint64_t>::max(), "a seed");
+    });
+    CLI::Option* level = Single(cli, "--level", [&o](const std::string& v) {
+        o.level = Whole<int>(v, 0, rules::kChampionshipLevel, "a level");
+    });
+    Single(cli, "--runs", [&o](const std::string& v) {
+        o.runs = Whole<int>(v, 1, std::numeric_limits<int>::max(), "a run count");
+    });
+    Single(cli, "--size", [&o](const std::string& v) { ParseSize(v, o); });  // before --tap, which needs it
+    Single(cli, "--dpi", [&o](const std::string& v) { o.dpi = Real(v, kMinDpi, kMaxDpi, "a density"); });
+    Single(cli, "--bot-skill",
+           [&o](const std::string& v) { o.botSkill = Real(v, kMinBotSkill, kMaxBotSkill, "a skill"); });
+    Single(cli, "--trace",
+           [&o](const std::string& v) { o.trace = PathValue(v, "a file name, or - for standard output"); });
+    CLI::Option* screenshot =
+        Single(cli, "--screenshot", [&o](const std::string& v) { o.screenshot = PathValue(v, "a file name"); });
+    Single(cli, "--data-dir", [&o](const std::string& v) { o.dataDir = PathValue(v, "a folder"); });
+    Single(cli, "--lang", [&o](const std::string& v) { o.lang = LanguageCode(v); });
+    Single(cli, "--signin", [&o](const std::string& v) {
+        if (v != "ok" && v != "fail") Refuse("takes ok or fail, not " + Shown(v));
+        o.signInFails = v == "fail";
+    });
+    Single(cli, "--ads", [&o](const std::string& v) {
+        if (!platform::ads::ParseDesktopAdsMode(v)) Refuse(Shown(v) + " is not ready, client, network, none or skip");
+        o.ads = v;
+    });
+    std::vector<Exclusion> exclusions;
+    Excludes(exclusions, Single(cli, "--coupon", [&o](const std::string& v) { o.coupon = CouponText(v); }), level,
+             "goes through the splash and the start menu");
+    Single(cli, "--coupon-endpoint", [&o](const std::string& v) { o.couponEndpoint = CouponEndpoint(v); });
+    std::map<std::int64_t, int> fingers;  // taps per frame
+    Repeated(cli, "--tap", [&o, &fingers](const std::string& v) {
+        o.taps.push_back(ParseTap(v, o.width, o.height));
+        if (++fingers[o.taps.back().frame] > engine::Input::kMaxTouches)
+            Refuse("more than " + Text(engine::Input::kMaxTouches) + " taps in frame " + Text(o.taps.back().frame));
+    });
+    Repeated(cli, "--back", [&o](const std::string& v) { o.backs.push_back(Frame(v)); });
+    // Switches take no value: "--headless=false" is refused rather than read. They come
+    // after the values, so CLI11 meets --level before --headless and tells --coupon's
+    // exclusion before --screenshot's.
+    auto flag = [&cli](const char* name, bool& into) { return cli.add_flag(name, into)->disable_flag_override(); };
+    Excludes(exclusions, screenshot, flag("--headless", o.headless), "needs a window");
+    flag("--autoplay", o.autoplay);
+    flag("--explore", o.explore);
+    flag("--mute", o.mute);
+    flag("--stats", o.stats);
+    flag("-h,--help", o.help);
+    flag("--version", o.version);
+
+    // A value's rule and an exclusion are met only once every word has been read; a word
+    // misread among them (Misread) is the first fault all the same.
+    std::string refused;
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ArgumentMismatch& e) {
-        const std::string what = e.what();
-        // CLI11 names a switch without its dashes here: "headless was given a disallowed flag override".
-        r.error = what.find("flag override") != std::string::npos ? "--" + what.substr(0, what.find(' ')) + ": takes no value"
-                                                                   : NamedIn(what) + ": needs a value";
-        return r;
-    } catch (const CLI::ParseError& e) {
-        // CLI11's own words may quote what was typed: one short line all the same.
-        r.error = engine::EchoedValue(e.what());
+    } catch (const CLI::ValidationError& e) {
+        refused = FailureMessage(e, exclusions);
+    } catch (const CLI::ExcludesError& e) {
+        refused = FailureMessage(e, exclusions);
+    } catch (const CLI::ParseError& e) {  // the words themselves: a value missing, a switch given one
+        r.error = FailureMessage(e, exclusions);
         return r;
     }
-    try {
-        // An option swallowed as a value is the first fault: what follows it is misread.
-        std::map<std::string, std::vector<std::string>> given;
-        for (const CLI::Option* opt : cli.get_options()) {
-            if (opt->get_type_size() == 0 || opt->count() == 0) continue;  // flags, absent options
-            const std::string name = opt->get_name();
-            for (const std::string& v : opt->results())
-                if (LooksLikeOption(v))
-                    Fail(name, "needs a value, not the option " + engine::EchoedValue(v.substr(0, v.find('='))));
-            given[name] = opt->results();
-        }
-        if (const std::vector<std::string> extra = cli.remaining(); !extra.empty()) {
-            const std::string& first = extra.front();
-            if (first.size() <= 1 || first[0] != '-') throw Fault("unexpected argument " + Shown(first));
-            const std::string name = first.starts_with("--") ? first.substr(0, first.find('=')) : first;
-            throw Fault("unknown option " + engine::EchoedValue(name));
-        }
-        auto last = [&given](const char* name) -> const std::string* {
-            auto it = given.find(name);
-            return it == given.end() ? nullptr : &it->second.back();
-        };
-        if (auto v = last("--frames")) o.frames = Frame("--frames", *v);
-        if (auto v = last("--seed"))
-            o.seed = Whole<std::uint64_t>("--seed", *v, 1, std::numeric_limits<std::uint64_t>::max(), "a seed");
-        if (auto v = last("--level")) o.level = Whole<int>("--level", *v, 0, rules::kChampionshipLevel, "a level");
-        if (auto v = last("--runs"))
-            o.runs = Whole<int>("--runs", *v, 1, std::numeric_limits<int>::max(), "a run count");
-        if (auto v = last("--size")) ParseSize(*v, o);
-        if (auto v = last("--dpi")) o.dpi = Real("--dpi", *v, kMinDpi, kMaxDpi, "a density");
-        if (auto v = last("--bot-skill")) o.botSkill = Real("--bot-skill", *v, kMinBotSkill, kMaxBotSkill, "a skill");
-        if (auto v = last("--trace")) o.trace = PathValue("--trace", *v, "a file name, or - for standard output");
-        if (auto v = last("--screenshot")) o.screenshot = PathValue("--screenshot", *v, "a file name");
-        if (auto v = last("--data-dir")) o.dataDir = PathValue("--data-dir", *v, "a folder");
-        if (auto v = last("--lang")) o.lang = LanguageCode(*v);
-        if (auto v = last("--signin")) {
-            if (*v != "ok" && *v != "fail") Fail("--signin", "takes ok or fail, not " + Shown(*v));
-            o.signInFails = *v == "fail";
-        }
-        if (auto v = last("--ads")) {
-            if (!platform::ads::ParseDesktopAdsMode(*v))
-                Fail("--ads", Shown(*v) + " is not ready, client, network, none or skip");
-            o.ads = *v;
-        }
-        if (auto v = last("--coupon")) o.coupon = CouponText(*v);
-        if (auto v = last("--coupon-endpoint")) o.couponEndpoint = CouponEndpoint(*v);
-        if (given.count("--tap")) {
-            std::map<std::int64_t, int> fingers;
-            for (const std::string& v : given["--tap"]) {
-                o.taps.push_back(ParseTap(v, o.width, o.height));
-                if (++fingers[o.taps.back().frame] > engine::Input::kMaxTouches)
-                    Fail("--tap", "more than " + Text(engine::Input::kMaxTouches) + " taps in frame " +
-                                      Text(o.taps.back().frame));
-            }
-        }
-        if (given.count("--back"))
-            for (const std::string& v : given["--back"]) o.backs.push_back(Frame("--back", v));
-        if (o.coupon && o.level) Fail("--coupon", "goes through the splash and the start menu; it cannot be used with --level");
-        if (o.screenshot && o.headless) Fail("--screenshot", "needs a window; it cannot be used with --headless");
-    } catch (const Fault& f) {
-        r.error = f.what();
-    }
+    r.error = Misread(cli);
+    if (r.error.empty()) r.error = refused;
     return r;
 }
 

@@ -263,6 +263,55 @@ TEST(Options, BadCommandLines) {
     }
 }
 
+// Given again, an option's last value counts and the earlier ones are never read; numbers
+// are decimal, leading zeros and all.
+TEST(Options, OnlyTheValueThatCountsIsRead) {
+    auto r = Parse({"--level", "99", "--level", "4", "--dpi", "1e39", "--dpi", "320", "--signin", "maybe", "--signin",
+                    "fail", "--frames", "nan", "--frames", "09"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(*r.options.level, 4);
+    EXPECT_EQ(r.options.dpi, 320.0f);
+    EXPECT_TRUE(r.options.signInFails);
+    EXPECT_EQ(*r.options.frames, 9);
+    r = Parse({"--level", "010", "--seed", "010", "--size", "0540x0960", "--runs", "007", "--back", "010"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(*r.options.level, 10);
+    EXPECT_EQ(*r.options.seed, 10u);
+    EXPECT_EQ(r.options.width, 540);
+    EXPECT_EQ(r.options.height, 960);
+    EXPECT_EQ(*r.options.runs, 7);
+    EXPECT_EQ(r.options.backs, std::vector<std::int64_t>{10});
+}
+
+// With several faults the first one told is the same whatever the order typed: a word
+// misread (an option taken as a value, then a stray word) before any value, values in a
+// fixed order, and two options that cannot go together last.
+TEST(Options, TheFirstFaultIsTold) {
+    const struct {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--level", "99", "--trace", "--mute"}, "--trace: needs a value, not the option --mute"},
+        {{"--trace", "--mute", "stray"}, "--trace: needs a value, not the option --mute"},
+        {{"--level", "99", "stray"}, "unexpected argument stray"},
+        {{"--coupon", "1", "--level", "3", "--frames", "0"}, "--frames: 0 is not a frame"},
+        {{"--coupon", "1", "--level", "3", "--back", "0"}, "--back: 0 is not a frame"},
+        {{"--size", "10x10", "--runs", "0"}, "--runs: 0 is not a run count"},
+        {{"--runs", "0", "--size", "10x10"}, "--runs: 0 is not a run count"},
+        {{"--ads", "x", "--signin", "y", "--bot-skill", "2"}, "--bot-skill: 2 is not a skill"},
+        {{"--tap", "0:1", "--size", "10x10"}, "--size: 10x10 is not WIDTHxHEIGHT"},
+        {{"--back", "0", "--tap", "0:1"}, "--tap: 0 is not a frame"},
+        {{"--level", "3", "--coupon", "1"},
+         "--coupon: goes through the splash and the start menu; it cannot be used with --level"},
+        {{"--screenshot", "x", "--headless", "--level", "3", "--coupon", "1"}, "--coupon: goes through the splash"},
+        {{"--headless", "--screenshot", "x"}, "--screenshot: needs a window; it cannot be used with --headless"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = Parse(c.args).error;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << Joined(c.args) << " gave: " << error;
+    }
+}
+
 TEST(Options, SignInSucceedsUnlessToldToFail) {
     EXPECT_FALSE(Parse({}).options.signInFails);
     EXPECT_FALSE(Parse({"--signin", "ok"}).options.signInFails);

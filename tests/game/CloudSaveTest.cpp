@@ -209,6 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"NotJson", Bytes("level=40"), "Error", 20, 300},
         DownloadCase{"NotAnObject", Bytes("[40,1]"), "Error", 20, 300},
         DownloadCase{"SomeoneElsesObject", Bytes(R"({"coins":99})"), "Error", 20, 300},
+        // A record needs every one of its members, though the store reads a missing one as 0.
+        DownloadCase{"WithoutAdFlag", Bytes(R"({"fishLevel":5,"ChampionCar_Distance":1})"), "Error", 20, 300},
+        DownloadCase{"WithoutLevel", Bytes(R"({"AD_ViewRemove":0,"ChampionCar_Distance":1})"), "Error", 20, 300},
+        DownloadCase{"WithoutDistance", Bytes(R"({"AD_ViewRemove":0,"fishLevel":5})"), "Error", 20, 300},
+        DownloadCase{"MisspelledLevel", Bytes(R"({"AD_ViewRemove":0,"fishlevel":5,"ChampionCar_Distance":1})"),
+                     "Error", 20, 300},
         DownloadCase{"FractionalLevel", Bytes(R"({"AD_ViewRemove":0,"fishLevel":2.5,"ChampionCar_Distance":1})"),
                      "Error", 20, 300},
         DownloadCase{"BeyondThirtyTwoBits",

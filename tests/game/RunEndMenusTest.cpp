@@ -139,6 +139,14 @@ TEST_F(RunEndMenusTest, TheOfferShowsTheRunAndHidesTheOtherScreens) {
     EXPECT_EQ(continueMenu().ResultPercent_Text->text, "50% Completed");
     EXPECT_EQ(continueMenu().CarCountTxt->text, "750 / 1500");
 
+    // The last level is still a level with its goal; the championship only starts past it.
+    EndedRun(rules::kLastLevel, 1800, 3900, false);
+    continueMenu().Game_Continue_Menu_SetActive();
+    EXPECT_TRUE(continueMenu().GamePercent_Object->activeSelf());
+    EXPECT_FALSE(continueMenu().Championship_Object->activeSelf());
+    EXPECT_EQ(continueMenu().GameLevel_Text->text, std::to_string(rules::kLastLevel));
+    EXPECT_EQ(continueMenu().CarCountTxt->text, "1800 / 3900");
+
     EndedRun(rules::kChampionshipLevel, 4321, 2147483647, false);
     continueMenu().Game_Continue_Menu_SetActive();
     EXPECT_TRUE(continueMenu().Championship_Object->activeSelf());
