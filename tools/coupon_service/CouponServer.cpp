@@ -67,6 +67,7 @@ struct Answer {
     std::string body;
     std::string outcome;  // for the log line
     bool close = false;   // the connection cannot carry another request
+    bool allowPost = false;
 };
 
 Answer Refusal(http::status status, std::string outcome) {
@@ -122,6 +123,7 @@ public:
 
     void Start() {
         server_.sessions.insert(this);
+        SetDeadline(server_.limits.requestDeadline);
         WatchDeadline();
         WaitForRequest();
     }
@@ -247,10 +249,8 @@ private:
         const std::string_view target = req.target();
         if (target.substr(0, target.find('?')) != kRedeemPath)
             return Write({http::status::not_found, "no such path\n", "no such path"});
-        if (req.method() != http::verb::post) {
-            allowPost_ = true;
-            return Write({http::status::method_not_allowed, "", "method not allowed"});
-        }
+        if (req.method() != http::verb::post)
+            return Write({http::status::method_not_allowed, "", "method not allowed", false, true});
         if (MediaType(req[http::field::content_type]) != "application/x-www-form-urlencoded")
             return Write({http::status::bad_request, "not a form post\n", "not a form post"});
         const std::optional<std::int32_t> number = ParseRedeemBody(req.body());
@@ -287,7 +287,7 @@ private:
         response_.result(a.status);
         response_.version(headerRead ? parser_->get().version() : 11);
         response_.set(http::field::content_type, "text/plain");
-        if (allowPost_) response_.set(http::field::allow, "POST");
+        if (a.allowPost) response_.set(http::field::allow, "POST");
         response_.body() = a.body;
         response_.keep_alive(keepAlive);
         response_.prepare_payload();
@@ -308,7 +308,6 @@ private:
         if (routed_) took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *routed_);
         server_.Log(clientText_, method, path, status, outcome, took);
         routed_.reset();
-        allowPost_ = false;
         if (ec) return Close();
         if (keepAlive) return WaitForRequest();
         Linger();
@@ -321,6 +320,7 @@ private:
         SetDeadline(kLinger);
         error_code ignored;
         socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        parser_.reset();
         buffer_.clear();
         Drain();
     }
@@ -355,7 +355,6 @@ private:
     http::response<http::string_body> response_;
     State state_ = State::Idle;
     bool deadlinePassed_ = false;
-    bool allowPost_ = false;
     std::optional<Clock::time_point> routed_;
     std::size_t lingered_ = 0;
 };
