@@ -1,7 +1,8 @@
 // Redemptions per second of the coupon service, measured over HTTP on 127.0.0.1 as the
 // game redeems: one connection per request, the form post, the reply read back. The
 // database is a real file (WAL, synchronous=FULL) in a temp folder, so a granted coupon
-// costs a commit that waits for the disk; a spent one costs only the lookup.
+// costs a commit that waits for the disk; a spent one costs only the lookup. The last
+// benchmark keeps one connection for all its requests, as a proxy in front would.
 // Each benchmark runs 5 times; the median's items_per_second is redemptions per second.
 //   build/bench/coupons_bench
 #include "tools/coupon_service/CouponServer.h"
@@ -57,7 +58,7 @@ Served& Service() {
     return served;
 }
 
-void Redeem(benchmark::State& state, bool fresh) {
+void Redeem(benchmark::State& state, bool fresh, bool keepAlive = false) {
     Served& s = Service();
     const std::int32_t first = s.AddFresh(static_cast<std::int64_t>(state.max_iterations));
     if (!fresh)
@@ -65,8 +66,14 @@ void Redeem(benchmark::State& state, bool fresh) {
             s.store->Redeem(first + static_cast<std::int32_t>(i));
     const std::string expected = fresh ? "3" : "0";
     std::int32_t number = first;
+    // Without Nagle's wait on the client's side too, as curl (the game's client) sends.
+    httplib::Client kept("127.0.0.1", s.port);
+    kept.set_keep_alive(true);
+    kept.set_tcp_nodelay(true);
     for (auto _ : state) {
-        httplib::Client client("127.0.0.1", s.port);
+        httplib::Client perRequest("127.0.0.1", s.port);
+        perRequest.set_tcp_nodelay(true);
+        httplib::Client& client = keepAlive ? kept : perRequest;
         httplib::Result r = client.Post(coupons::kRedeemPath, "num=" + std::to_string(number++),
                                         "application/x-www-form-urlencoded");
         if (!r || r->body != expected) {
@@ -79,9 +86,11 @@ void Redeem(benchmark::State& state, bool fresh) {
 
 void BM_RedeemUnusedCoupon(benchmark::State& state) { Redeem(state, true); }
 void BM_RedeemSpentCoupon(benchmark::State& state) { Redeem(state, false); }
+void BM_RedeemSpentCouponKeptAlive(benchmark::State& state) { Redeem(state, false, true); }
 
 BENCHMARK(BM_RedeemUnusedCoupon)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_RedeemSpentCoupon)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_RedeemSpentCouponKeptAlive)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 

@@ -151,6 +151,8 @@ TEST(CouponCommand, BadUsageExits2WithOneLineAndMakesNothing) {
         {"list", "extra"}, {"list", "--db"}, {"list", "--db", ""}, {"list", "--nope"},
         {"serve", "--listen", "localhost"}, {"serve", "--listen", "127.0.0.1:65536"}, {"serve", "--listen", ":8642"},
         {"serve", "--listen", "127.0.0.1:-1"}, {"serve", "--listen", "::1:8642"},
+        {"serve", "--max-connections-per-client", "-1"}, {"serve", "--max-connections-per-client", "8x"},
+        {"serve", "--max-connections-per-client"},
     };
     for (const std::vector<std::string>& args : cases) {
         std::string shown;
@@ -210,6 +212,24 @@ TEST_P(CouponCommandServe, AnswersUntilTheSignalThenExits0) {
         << server.err();
     const Ran list = RunTool({"list"}, home.path());
     EXPECT_TRUE(std::regex_match(list.out, std::regex("12345678\t5\tused \\d{4}-\\d\\d-\\d\\dT[0-9:.]+Z\n"))) << list.out;
+}
+
+// A second service on an address in use fails instead of sharing its connections.
+TEST(CouponCommand, ASecondServeOnTheSameAddressExits1) {
+    enginetest::TempFolder home;
+    Child first({"serve", "--listen", "127.0.0.1:0"}, home.path());
+    const auto serving = first.ErrorLineMatching(std::regex("at http://127\\.0\\.0\\.1:(\\d+)/"));
+    ASSERT_TRUE(serving) << first.err();
+    const std::string address = "127.0.0.1:" + (*serving)[1].str();
+    Child second({"serve", "--listen", address, "--db", (home / "other.db").string()}, home.path());
+    const auto said = second.ErrorLineMatching(std::regex("cannot listen|serving"));
+    ASSERT_TRUE(said) << second.err();
+    if ((*said)[0] == "serving") second.Signal(SIGTERM);
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_EQ(LineCount(second.err()), 1u) << second.err();
+    EXPECT_NE(second.err().find("cannot listen on " + address + ": address in use"), std::string::npos) << second.err();
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0) << first.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CouponCommandServe, ::testing::Values(SIGINT, SIGTERM),

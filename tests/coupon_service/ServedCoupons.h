@@ -21,12 +21,12 @@ inline constexpr const char* kFormType = "application/x-www-form-urlencoded";
 
 class ServedCoupons {
 public:
-    ServedCoupons()
+    explicit ServedCoupons(coupons::ServerLimits limits = {})
         : store_(folder_ / "coupons.db"), server_(store_, [this](const std::string& line) {
               std::lock_guard lock(mutex_);
               lines_.push_back(line);
               logged_.notify_all();
-          }) {
+          }, limits) {
         port_ = server_.Bind("127.0.0.1", 0);
         if (port_ > 0) thread_ = std::thread([this] { server_.Run(); });
     }
@@ -36,6 +36,7 @@ public:
     }
 
     coupons::CouponStore& store() { return store_; }
+    coupons::CouponServer& server() { return server_; }
     int port() const { return port_; }
     const enginetest::TempFolder& folder() const { return folder_; }
 

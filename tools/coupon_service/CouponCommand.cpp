@@ -5,9 +5,12 @@
 #include "tools/coupon_service/CouponStore.h"
 #include "tools/coupon_service/CouponStoreError.h"
 
+#include "engine/core/EchoedValue.h"
+
 #include <CLI/CLI.hpp>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <ctime>
@@ -17,6 +20,7 @@
 
 namespace coupons {
 namespace fs = std::filesystem;
+using engine::EchoedValue;
 namespace {
 
 constexpr const char* kName = "quillmere-coupons";
@@ -49,9 +53,9 @@ fs::path Database(const std::optional<std::string>& given, const Environment& en
 
 Coupon CouponArguments(const std::string& numberText, const std::string& levelsText) {
     const std::optional<std::int32_t> number = ParseCouponNumber(numberText);
-    if (!number) throw UsageFault{"NUMBER: " + numberText + " is not a 32-bit integer (an optional minus sign and digits)"};
+    if (!number) throw UsageFault{"NUMBER: " + EchoedValue(numberText) + " is not a 32-bit integer (an optional minus sign and digits)"};
     const std::optional<int> levels = ParseLevels(levelsText);
-    if (!levels) throw UsageFault{"LEVELS: " + levelsText + " is not a number from 1 to " + std::to_string(kMaxLevels)};
+    if (!levels) throw UsageFault{"LEVELS: " + EchoedValue(levelsText) + " is not a number from 1 to " + std::to_string(kMaxLevels)};
     return Coupon{*number, *levels, std::nullopt};
 }
 
@@ -69,16 +73,27 @@ int List(const fs::path& db, std::ostream& out) {
     return 0;
 }
 
+// Each connection takes a file descriptor; the usual soft limit of 1024 would let 128
+// clients at 8 connections each take them all, so take what the hard limit allows.
+void RaiseOpenFileLimit() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
 // Serves until SIGINT or SIGTERM. The signals are blocked in every thread of the server
 // and taken by one watcher, which stops the server; requests under way are answered.
-int Serve(const fs::path& db, const std::string& listen, std::ostream& err) {
+int Serve(const fs::path& db, const std::string& listen, const ServerLimits& limits, std::ostream& err) {
     const std::optional<ListenAddress> address = ParseListenAddress(listen);
     CouponStore store(db);
     std::mutex logMutex;
     CouponServer server(store, [&err, &logMutex](const std::string& line) {
         std::lock_guard lock(logMutex);
         err << line << '\n' << std::flush;
-    });
+    }, limits);
+    RaiseOpenFileLimit();
 
     sigset_t stopSignals, previous;
     sigemptyset(&stopSignals);
@@ -92,7 +107,7 @@ int Serve(const fs::path& db, const std::string& listen, std::ostream& err) {
 
     const int port = server.Bind(address->host, address->port);
     if (port < 0) {
-        err << kName << ": cannot listen on " << listen << '\n';
+        err << kName << ": cannot listen on " << EchoedValue(listen) << ": " << server.BindError() << '\n';
         return kExitFailed;
     }
     {
@@ -164,6 +179,12 @@ int RunCouponCommand(int argc, const char* const* argv, std::ostream& out, std::
     CLI::App* list = cli.add_subcommand("list", "list the coupons: number, levels, unused or when used");
     CLI::App* serve = cli.add_subcommand("serve", "answer the game's redemptions until SIGINT or SIGTERM");
     serve->add_option("--listen", listen, "ADDR:PORT to listen on (default 127.0.0.1:" + std::to_string(kDefaultPort) + ")");
+    ServerLimits limits;
+    serve->add_option("--max-connections-per-client", limits.maxConnectionsPerClient,
+                      "open connections one client address may hold (default " +
+                          std::to_string(kDefaultMaxConnectionsPerClient) +
+                          "); 0 for no limit, for a service that only a local proxy talks to")
+        ->check(CLI::Range(0, 1'000'000));
     for (CLI::App* sub : {add, list, serve}) sub->add_option("--db", db, dbHelp);
     try {
         cli.parse(argc, argv);
@@ -177,11 +198,11 @@ int RunCouponCommand(int argc, const char* const* argv, std::ostream& out, std::
         // Usage first, so a wrong command makes no folder or file.
         const std::optional<Coupon> coupon = add->parsed() ? std::optional(CouponArguments(number, levels)) : std::nullopt;
         if (serve->parsed() && !ParseListenAddress(listen))
-            throw UsageFault{"--listen: " + listen + " is not ADDR:PORT (port 0 to 65535)"};
+            throw UsageFault{"--listen: " + EchoedValue(listen) + " is not ADDR:PORT (port 0 to 65535)"};
         const fs::path file = Database(db, environment);
         if (coupon) return Add(file, *coupon, out);
         if (list->parsed()) return List(file, out);
-        return Serve(file, listen, err);
+        return Serve(file, listen, limits, err);
     } catch (const UsageFault& f) {
         err << kName << ": " << f.what << " (see " << kName << " --help)\n";
         return kExitUsage;

@@ -9,13 +9,13 @@
 
 namespace coupons {
 
-// Receives whole lines without the line break; called from the server's worker threads.
+// Receives whole lines without the line break; called from the server's io thread.
 using LogSink = std::function<void(const std::string& line)>;
 
 struct RequestRecord {
     std::string_view remoteAddress;
     std::string_view method;
-    std::string_view path;  // shown cut short and with odd bytes escaped
+    std::string_view path;  // these three shown as engine::EchoedValue shows outside values
     int status = 0;
     std::string outcome;  // "coupon ***78 granted 5", "no such path", ...
     std::optional<std::chrono::microseconds> took;  // unknown when the request was refused unread

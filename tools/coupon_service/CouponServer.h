@@ -5,19 +5,23 @@
 // The game shows "cannot be used" for a reply that is no integer and "no connection"
 // for an HTTP error, so every coupon-shaped request (unknown, used, or a body that is
 // not exactly one well-formed num field) is answered 200 "0". Errors are kept for what
-// the game never sends: 400 for a request that is no form post, 405 for another method
-// on the path, 404 for other paths, 413 for a body over kMaxBodyBytes; 503 when the
-// database fails, which the game reports as no connection.
+// the game never sends: 400 for a request that is no form post or is framed ambiguously,
+// 405 for another method on the path, 404 for other paths, 411 for a body without a
+// Content-Length, 413 for a body over kMaxBodyBytes, 431 for headers over their limits;
+// 503 when the database fails, which the game reports as no connection.
+//
+// It faces the open internet. One thread reads and writes every connection without
+// blocking, and redemptions run on a few store threads, so a slow client holds nothing
+// but its own connection: a whole request must arrive within the deadline or the
+// connection is closed, and each client address may hold only so many connections.
 #include "tools/coupon_service/CouponLog.h"
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
-
-namespace httplib {
-class Server;
-}
 
 namespace coupons {
 
@@ -25,34 +29,48 @@ class CouponStore;
 
 inline constexpr const char* kRedeemPath = "/Vorlance/SpendCoupon.php";
 inline constexpr std::size_t kMaxBodyBytes = 1024;
+inline constexpr std::size_t kMaxHeaderBytes = 8192;  // request line, fields and the blank line
+inline constexpr std::size_t kMaxHeaderLines = 50;
+inline constexpr int kDefaultMaxConnectionsPerClient = 8;
+
+struct ServerLimits {
+    // Open connections one client address may hold; 0 for no limit (a service that only
+    // a local proxy talks to, where every connection comes from the proxy).
+    int maxConnectionsPerClient = kDefaultMaxConnectionsPerClient;
+    // From a request's first byte to its last; also how long a kept-alive connection
+    // may wait for its next request.
+    std::chrono::milliseconds requestDeadline{5000};
+};
 
 class CouponServer {
 public:
-    CouponServer(CouponStore& store, LogSink log);
+    CouponServer(CouponStore& store, LogSink log, ServerLimits limits = {});
     ~CouponServer();
     CouponServer(const CouponServer&) = delete;
     CouponServer& operator=(const CouponServer&) = delete;
 
     // Binds the listening socket; port 0 takes a free one. Returns the port bound, or
-    // -1 when the address cannot be bound.
+    // -1 when the address cannot be bound (BindError says why: "address in use", ...).
+    // A second server on an address in use fails here rather than sharing it.
     int Bind(const std::string& host, int port);
+    const std::string& BindError() const { return bindError_; }
 
     // Serves until Stop; false when it could not serve (not bound). Requests under way
-    // when Stop is called are answered before Run returns.
+    // when Stop is called are answered before Run returns; idle connections are closed.
     bool Run();
 
-    // Safe from any thread, before or during Run.
+    // Safe from any thread, before or during Run; returns once Run has returned.
     void Stop();
 
-private:
-    void Route();
+    struct Impl;
 
-    CouponStore& store_;
-    LogSink log_;
-    std::unique_ptr<httplib::Server> http_;
-    int listenSocket_ = -1;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> stopRequested_{false};
+private:
+    std::unique_ptr<Impl> impl_;
+    std::string bindError_;
+    std::mutex runMutex_;
+    std::condition_variable runEnded_;
+    bool running_ = false;
+    bool stopRequested_ = false;
 };
 
 }  // namespace coupons
