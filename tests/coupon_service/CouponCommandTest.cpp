@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 extern char** environ;
 
@@ -142,6 +144,39 @@ TEST(CouponCommand, AddsAndListsOnTheDefaultDatabase) {
     const Ran elsewhere = RunTool({"list", "--db", (home / "other.db").string()}, home.path());
     EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
     EXPECT_EQ(elsewhere.out, "");
+}
+
+// The last good value on each side of every limit goes in through the command users call;
+// the first bad one beyond it is refused in BadUsageExits2WithOneLineAndMakesNothing.
+TEST(CouponCommand, AddTakesEveryLimitItself) {
+    enginetest::TempFolder home;
+    const struct {
+        const char* number;
+        const char* levels;
+        const char* listed;
+    } cases[] = {
+        {"1", "1", "1\t1\tunused\n"},
+        {"2", "89", "2\t89\tunused\n"},
+        {"2147483647", "5", "2147483647\t5\tunused\n"},
+        {"-2147483648", "5", "-2147483648\t5\tunused\n"},
+    };
+    std::string listed;
+    for (const auto& c : cases) {
+        const Ran added = RunTool({"add", c.number, c.levels}, home.path());
+        EXPECT_EQ(added.status, 0) << c.number << " " << c.levels << ": " << added.err;
+        listed += c.listed;
+    }
+    // The list's order is the store's own; compare the lines as a set.
+    auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const Ran list = RunTool({"list"}, home.path());
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(sortedLines(list.out), sortedLines(listed));
 }
 
 TEST(CouponCommand, BadUsageExits2WithOneLineAndMakesNothing) {

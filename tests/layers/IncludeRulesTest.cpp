@@ -48,8 +48,10 @@ const std::vector<Rule>& Rules() {
         {"sqlite3.h belongs to engine/prefs, the desktop game services and the coupon service", {""}, {"sqlite3.h"},
          {"engine/prefs/", "platform/gameservices/desktop/", "tools/coupon_service/", "tests/"}},
         {"curl headers belong to platform/http", {""}, {"curl/"}, {"platform/http/"}},
-        {"httplib.h belongs to the coupon service, its benchmark and the tests", {""}, {"httplib.h"},
-         {"tools/coupon_service/", "bench/coupons_bench.cpp", "tests/"}},
+        {"Boost headers belong to the coupon service's server", {""}, {"boost/"},
+         {"tools/coupon_service/CouponServer.cpp"}},
+        {"httplib.h belongs to the tests and the coupon benchmark: the service serves on Beast", {""}, {"httplib.h"},
+         {"bench/coupons_bench.cpp", "tests/"}},
     };
     return rules;
 }
@@ -218,8 +220,12 @@ TEST(IncludeRules, TableCatchesEachWrongWay) {
         {"engine/core/Engine.cpp", "curl/curl.h", true},
         {"tests/game/CouponMenuTest.cpp", "curl/curl.h", true},
         {"engine/http/HttpServer.cpp", "httplib.h", true},
+        {"tools/coupon_service/CouponServer.cpp", "httplib.h", true},
         {"tests/render/CaptureTest.cpp", "SDL.h", false},
         {"tests/platform/HttpTest.cpp", "httplib.h", false},
+        {"tools/coupon_service/CouponServer.cpp", "boost/beast/http.hpp", false},
+        {"tools/coupon_service/CouponStore.cpp", "boost/asio.hpp", true},
+        {"engine/core/Engine.cpp", "boost/asio.hpp", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Broken(c.file, c.include) != nullptr, c.broken) << c.file << " including " << c.include;
