@@ -24,9 +24,9 @@ constexpr float kMinimumRewardCoins = 1000.0f;
 
 FishObject::FishObject() {
     RunningCar_Array.reserve(kTrafficSlots);
-    runningCarTransforms.reserve(kTrafficSlots);
     RunningCar_Active_Array.reserve(kTrafficSlots);
     RunningCar_00_Check_Array.reserve(kTrafficSlots);
+    runningCarSlots.reserve(kTrafficSlots);
 }
 
 GameCar* FishObject::MakeCar(int level, const glm::quat& rotation) {
@@ -41,15 +41,14 @@ GameCar* FishObject::MakeCar(int level, const glm::quat& rotation) {
 
 void FishObject::RunningCar_Array_Set() {
     RunningCar_Array.clear();
-    runningCarTransforms.clear();
     RunningCar_Active_Array.clear();
+    runningCarSlots.clear();
     const int end = std::min(kTrafficModelEnd, static_cast<int>(LevelFishTemplate_List.size()));
     for (int i = 0; i < end; ++i) {
         if (std::find(kNotTraffic.begin(), kNotTraffic.end(), i) != kNotTraffic.end()) continue;
         GameCar* car = MakeCar(i, createdCar_Rotation);
         car->RunningCar_Index = static_cast<int>(RunningCar_Array.size());
         RunningCar_Array.push_back(car);
-        runningCarTransforms.push_back(&car->transform());
         RunningCar_Active_Array.push_back(false);
         car->ObjectSetActive(false);
     }
@@ -63,15 +62,21 @@ void FishObject::RunningCar_Reset() {
         RunningCar_Array[i]->ObjectSetActive(false);
         RunningCar_Active_Array[i] = false;
     }
+    runningCarSlots.clear();
 }
 
 GameCar* FishObject::RunningCar_Get(int index, bool Car_00) {
     const int count = static_cast<int>(RunningCar_Array.size());
     if (count == 0) return nullptr;
-    const auto taken = [this](int i) { return RunningCar_Active_Array[static_cast<size_t>(i)]; };
-    const auto slot = static_cast<size_t>(freeslot::Probe(std::clamp(index, 0, count - 1), count, taken));
+    const auto inUse = [this](int i) { return RunningCar_Active_Array[static_cast<size_t>(i)]; };
+    const auto slot = static_cast<size_t>(freeslot::Probe(std::clamp(index, 0, count - 1), count, inUse));
     RunningCar_Active_Array[slot] = true;
     RunningCar_00_Check_Array[slot] = Car_00;
+    // A slot freed by a wreck is still listed until the next traffic step.
+    const int taken = static_cast<int>(slot);
+    if (const auto at = std::lower_bound(runningCarSlots.begin(), runningCarSlots.end(), taken);
+        at == runningCarSlots.end() || *at != taken)
+        runningCarSlots.insert(at, taken);
     GameCar* car = RunningCar_Array[slot];
     car->Rotation_Set(createdCar_Rotation);
     car->newCar_Set(false);

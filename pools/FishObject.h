@@ -15,7 +15,6 @@ class GameObject;
 class Image;
 class ParticleSystem;
 class Text;
-class Transform;
 }  // namespace engine
 
 class Data;
@@ -43,13 +42,15 @@ public:
 
     // ---- traffic table (index = slot) ------------------------------------------------------------
     std::vector<GameCar*> RunningCar_Array;
-    // Each slot's car transform, beside the table: the traffic step moves every car each frame
-    // and would otherwise read the car's component for it, one more cache line per car.
-    std::vector<engine::Transform*> runningCarTransforms;
     // One byte per slot (0 or 1) rather than packed bits: the traffic step reads them every frame.
     std::vector<char> RunningCar_Active_Array;
     std::vector<char> RunningCar_00_Check_Array;
     int RunningCar_Array_Count = 35;
+    // The slots taken since the last reset, in slot order, so that the traffic step visits
+    // the few cars on the road rather than every slot. Every slot in use is listed; a listed
+    // slot may have been freed since (a wreck), and the traffic step drops it then. Room for
+    // every slot is reserved up front: taking a slot never allocates.
+    std::vector<int> runningCarSlots;
 
     // ---- rotations and scratch ----------------------------------------------------------------------
     glm::quat gameCar_Rotation = engine::Euler(0.0f, 0.0f, 0.0f);

@@ -8,9 +8,8 @@
 #include "services/Sound_Control.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
+#include <vector>
 
 namespace {
 constexpr float kApproachSpeed = 7.0f;
@@ -58,79 +57,38 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     RunningCar_00_MoveValue = GameCarSpeed_00 * updataTime;
     RunningCar_01_MoveValue = GameCarSpeed_01 * updataTime;
 
+    // Each car in use, in slot order; the slots freed here or since they were taken leave the list.
     ::FishObject& pools = *FishObject;
-    const int slots = std::min(RunningCar_Array_Count, static_cast<int>(pools.RunningCar_Array.size()));
-    char* const active = pools.RunningCar_Active_Array.data();
-    const char* const stream00Of = pools.RunningCar_00_Check_Array.data();
-    engine::Transform* const* const transforms = pools.runningCarTransforms.data();
-    // Worked on in locals: the writes to the cars could otherwise alias these fields, so each
-    // would be stored and read back per car. The fields keep the last car's values.
-    const float backZ = Back_GameCar_Z;
-    const float move00 = RunningCar_00_MoveValue, move01 = RunningCar_01_MoveValue;
-    const bool escaping = RunningCar_Fast_Far;
-    // Picked by the car's stream flag (0 or 1) without a branch: the streams interleave
-    // along the slots, so a branch on the flag would be mispredicted about every other car.
-    const float stepOf[2] = {move01, move00};
-    bool moved = false;
-    // The last car's place before and after its move, kept as floats: as glm::vec3 locals the
-    // compiler copied them through the stack with wider reads than its writes, each of which
-    // waited for those writes.
-    float lastX = 0.0f, lastY = 0.0f, lastZ = 0.0f, lastNextZ = 0.0f;
-    float gap = 0.0f;
-    const auto move = [&](int i) {
-        const bool stream00 = stream00Of[i] != 0;
-        engine::Transform& carTransform = *transforms[i];
-        // The pool's cars are roots; their place is read a float at a time (see above).
-        float x, y, z;
-        if (!carTransform.parent()) [[likely]] {
-            const glm::vec3& at = carTransform.localPosition();
-            x = at.x;
-            y = at.y;
-            z = at.z;
-        } else {
-            const glm::vec3 at = carTransform.position();
-            x = at.x;
-            y = at.y;
-            z = at.z;
-        }
+    std::vector<int>& slots = pools.runningCarSlots;
+    size_t kept = 0;
+    for (const int slot : slots) {
+        const auto i = static_cast<size_t>(slot);
+        if (!pools.RunningCar_Active_Array[i]) continue;
+        GameCar& car = *pools.RunningCar_Array[i];
+        const bool stream00 = pools.RunningCar_00_Check_Array[i];
+        RunningCarPosition = car.transform().position();
 
-        float nextZ = z;
-        const float step = stepOf[stream00];
-        if (!escaping) {
-            nextZ += step;
+        float z = RunningCarPosition.z;
+        const float move = stream00 ? RunningCar_00_MoveValue : RunningCar_01_MoveValue;
+        if (!RunningCar_Fast_Far) {
+            z += move;
         } else {
             // Escaping: only the cars ahead of their player car drive away.
-            const float playerZ = (stream00 ? GameCar_00 : GameCar_01)->transform().position().z;
-            if (z > playerZ) nextZ += step;
+            const GameCar& player = stream00 ? *GameCar_00 : *GameCar_01;
+            if (RunningCarPosition.z > player.transform().position().z) z += move;
         }
-        carTransform.SetPosition(glm::vec3(x, kTrafficHeight, nextZ));
-        lastX = x;
-        lastY = y;
-        lastZ = z;
-        lastNextZ = nextZ;
-        moved = true;
+        RunningCar_Position = glm::vec3(RunningCarPosition.x, kTrafficHeight, z);
+        car.transform().SetPosition(RunningCar_Position);
 
-        gap = nextZ - backZ;
-        if (gap < kRemoveBehind || gap > kRemoveAhead) {
-            active[i] = false;
-            pools.RunningCar_Array[static_cast<size_t>(i)]->ObjectSetActive(false);
+        RunningCar_GameCar_Gap = z - Back_GameCar_Z;
+        if (RunningCar_GameCar_Gap < kRemoveBehind || RunningCar_GameCar_Gap > kRemoveAhead) {
+            pools.RunningCar_Active_Array[i] = false;
+            car.ObjectSetActive(false);
+            continue;
         }
-    };
-    // Most slots stand empty: the flags are read eight at a time (each is 0 or 1), in order.
-    static_assert(std::endian::native == std::endian::little, "the first flag is the lowest byte");
-    int i = 0;
-    for (; i + 8 <= slots; i += 8) {
-        std::uint64_t flags;
-        std::memcpy(&flags, active + i, sizeof flags);
-        for (; flags; flags &= flags - 1) move(i + std::countr_zero(flags) / 8);
+        slots[kept++] = slot;
     }
-    for (; i < slots; ++i)
-        if (active[i]) move(i);
-    if (moved) {
-        RunningCarPosition = glm::vec3(lastX, lastY, lastZ);
-        RunningCar_Position = glm::vec3(lastX, kTrafficHeight, lastNextZ);
-        RunningCar_GameCar_Gap = gap;
-    }
+    slots.resize(kept);
 
     if (!RunningCar_Create_Ing) return;
 

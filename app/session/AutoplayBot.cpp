@@ -78,42 +78,35 @@ AutoplayBot::AutoplayBot(engine::Engine& engine, GameScene& scene, float skill_,
     : skill(skill_), engine_(engine), main_(*scene.mainCamera), fish_(*scene.fishObject), scene_(&scene),
       random_(seed) {}
 
-// Each car's two lanes as the bot sees them: the nearest traffic ahead (or just behind)
-// and whether a car is alongside. One pass over the traffic serves both cars.
+void AutoplayBot::See(LaneView& view, glm::vec3 traffic, glm::vec3 car, const float (&laneX)[2]) {
+    for (int lane = 0; lane < 2; ++lane) {
+        if (std::fabs(traffic.x - laneX[lane]) > kLaneTolerance) continue;
+        const float dz = traffic.z - car.z;
+        if (std::fabs(dz) < kBesideMargin) view.beside[lane] = true;
+        if (dz > -2.0f) view.gap[lane] = std::min(view.gap[lane], dz);
+    }
+}
+
+bool AutoplayBot::WantsChange(const LaneView& view, bool rightLane, float carSpeed, float streamSpeed) {
+    const float closing = std::max(10.0f, carSpeed - streamSpeed);
+    const int cur = rightLane ? 1 : 0;
+    const int other = 1 - cur;
+    const float danger = closing * 0.75f + 10.0f;
+    return view.gap[cur] < danger && !view.beside[other] && view.gap[other] > view.gap[cur] + 4.0f;
+}
+
+// Each car's two lanes, from one pass over the traffic: a car's stream says whose lanes it is in.
 void AutoplayBot::LookAtTraffic(LaneView (&view)[2]) const {
-    struct Side {
-        glm::vec3 pos;
-        float laneX[2];
-    };
-    const Side sides[2] = {
-        {main_.GameCarPosition_00, {main_.GameCarLeft_X_00, main_.GameCarRight_X_00}},
-        {main_.GameCarPosition_01, {main_.GameCarLeft_X_01, main_.GameCarRight_X_01}},
-    };
+    const glm::vec3 car[2] = {main_.GameCarPosition_00, main_.GameCarPosition_01};
+    const float laneX[2][2] = {{main_.GameCarLeft_X_00, main_.GameCarRight_X_00},
+                               {main_.GameCarLeft_X_01, main_.GameCarRight_X_01}};
     for (LaneView& v : view) v = LaneView{};
     const size_t n = fish_.RunningCar_Array.size();
     for (size_t i = 0; i < n; ++i) {
         if (!fish_.RunningCar_Active_Array[i]) continue;
         const int side = fish_.RunningCar_00_Check_Array[i] ? 0 : 1;
-        const Side& s = sides[side];
-        LaneView& v = view[side];
-        const glm::vec3 t = fish_.RunningCar_Array[i]->transform().position();
-        for (int lane = 0; lane < 2; ++lane) {
-            if (std::fabs(t.x - s.laneX[lane]) > kLaneTolerance) continue;
-            const float dz = t.z - s.pos.z;
-            if (std::fabs(dz) < kBesideMargin) v.beside[lane] = true;
-            if (dz > -2.0f) v.gap[lane] = std::min(v.gap[lane], dz);
-        }
+        See(view[side], fish_.RunningCar_Array[i]->transform().position(), car[side], laneX[side]);
     }
-}
-
-bool AutoplayBot::WantsChange(bool leftCar, const LaneView& view) const {
-    const bool wantRight = leftCar ? main_.GameCarRight_00 : main_.GameCarRight_01;
-    const float streamSpeed = leftCar ? main_.GameCarSpeed_00 : main_.GameCarSpeed_01;
-    const float closing = std::max(10.0f, main_.GameCarSpeed_Fix - streamSpeed);
-    const int cur = wantRight ? 1 : 0;
-    const int other = 1 - cur;
-    const float danger = closing * 0.75f + 10.0f;
-    return view.gap[cur] < danger && !view.beside[other] && view.gap[other] > view.gap[cur] + 4.0f;
 }
 
 void AutoplayBot::Drive(std::int64_t next) {
@@ -128,7 +121,9 @@ void AutoplayBot::Drive(std::int64_t next) {
             LookAtTraffic(view);
             looked = true;
         }
-        if (!WantsChange(side == 0, view[side])) {
+        const bool rightLane = side == 0 ? main_.GameCarRight_00 : main_.GameCarRight_01;
+        const float streamSpeed = side == 0 ? main_.GameCarSpeed_00 : main_.GameCarSpeed_01;
+        if (!WantsChange(view[side], rightLane, main_.GameCarSpeed_Fix, streamSpeed)) {
             drawn_[side] = false;
             continue;
         }

@@ -61,14 +61,23 @@ public:
     // list's view, or pressing it changes nothing): a fault of the menus.
     void Decide();
 
-private:
+    // One player car's two lanes as the bot sees them, lane 0 the left one of its pair: how
+    // far ahead the nearest traffic car is (a car just behind counts, at a small negative
+    // gap) and whether a car is alongside.
     struct LaneView {
         float gap[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         bool beside[2] = {false, false};
     };
+    // Takes a traffic car at `traffic` into the view of a player car at `car` whose lanes
+    // lie at x = laneX[0] and laneX[1].
+    static void See(LaneView& view, glm::vec3 traffic, glm::vec3 car, const float (&laneX)[2]);
+    // Whether a player car keeping to its right lane (`rightLane`) or its left one should
+    // change lane now: its lane closes up within what its speed over its stream's needs to
+    // get out, nothing is alongside in the other lane, and that lane is clearer.
+    static bool WantsChange(const LaneView& view, bool rightLane, float carSpeed, float streamSpeed);
+
+private:
     void LookAtTraffic(LaneView (&view)[2]) const;
-    // True when the car of that side should change lane now.
-    bool WantsChange(bool leftCar, const LaneView& view) const;
     void Drive(std::int64_t next);
     // Presses what the shown screens ask for; false when no menu needs anything.
     bool PlayMenus(std::int64_t next);

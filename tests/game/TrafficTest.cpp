@@ -117,6 +117,30 @@ INSTANTIATE_TEST_SUITE_P(Traffic, TrafficWindowTest,
                          ::testing::Values(WindowCase{317.0f, false}, WindowCase{314.0f, true},
                                            WindowCase{-31.0f, false}, WindowCase{-29.5f, true}));
 
+// The step visits the slots in slot order, whatever order they were taken in, and a slot
+// freed by a wreck and taken again before the next step is visited once.
+TEST_F(TrafficTest, CarsMoveOnceAFrameInSlotOrder) {
+    StartUp();
+    StartLevel(3);
+    Frames(5);
+    main().RunningCar_Create_Ing_Set(false, false);
+    fish().RunningCar_Reset();  // only the cars put here
+    const float rear = RearZ();
+    const int lastSlot = static_cast<int>(fish().RunningCar_Array.size()) - 1;
+    GameCar& last = TrafficAt(true, glm::vec3(kLane00Left, 0.6f, rear + 120.0f), lastSlot);
+    GameCar& car = TrafficAt(false, glm::vec3(kLane01Right, 0.6f, rear + 80.0f), 20);
+    // Freed as a wreck frees it, and taken again at once.
+    fish().RunningCar_Active_Array[static_cast<size_t>(car.RunningCar_Index)] = false;
+    ASSERT_EQ(&TrafficAt(false, glm::vec3(kLane01Right, 0.6f, rear + 80.0f), 20), &car);
+
+    Frames(1);
+    EXPECT_FLOAT_EQ(car.transform().position().z, rear + 80.0f + main().RunningCar_01_MoveValue);
+    EXPECT_FLOAT_EQ(last.transform().position().z, rear + 120.0f + main().RunningCar_00_MoveValue);
+    // What the step leaves behind is the last car it moved: the one in the last slot.
+    EXPECT_FLOAT_EQ(main().RunningCar_GameCar_Gap, last.transform().position().z - main().Back_GameCar_Z);
+    EXPECT_FLOAT_EQ(main().RunningCar_Position.z, last.transform().position().z);
+}
+
 // Watches the traffic table frame by frame from the start tap on and notes each car a
 // stream creates: its slot in the stream's own moving frame, where the slots stand still,
 // and its lane. Also the most cars each stream had on the road at once.
