@@ -56,13 +56,6 @@ protected:
         ASSERT_GE(TimeOfEnd(FramesIn(6.0f)), 0.0);
     }
 
-    // A real touch at the middle of a widget, down in the next frame and up in the one after.
-    void TapOn(const engine::UiElement& widget) {
-        const engine::ScreenRect r = widget.screenRect();
-        engine().script().ScheduleTap(engine().frameCount(), {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-        Frames(2);
-    }
-
     bool ContinueModeOpen() {
         return startMenu().ActiveStateGet() && startMenu().Continue_View && startMenu().Continue_View->activeSelf() &&
                !startMenu().Go_View->activeSelf();
