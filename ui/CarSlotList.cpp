@@ -20,10 +20,13 @@ struct Slot {
     engine::GameObject* lock;
 };
 
+// A slot's button is clear over its background: held, the background darkens.
 Slot SlotOf(const MyFish_3Item& item, int k) {
-    if (k == 0) return {item.Btn_0, item.BackImg_0, item.LockImg_0};
-    if (k == 1) return {item.Btn_1, item.BackImg_1, item.LockImg_1};
-    return {item.Btn_2, item.BackImg_2, item.LockImg_2};
+    const Slot slot = k == 0 ? Slot{item.Btn_0, item.BackImg_0, item.LockImg_0}
+                      : k == 1 ? Slot{item.Btn_1, item.BackImg_1, item.LockImg_1}
+                               : Slot{item.Btn_2, item.BackImg_2, item.LockImg_2};
+    if (slot.button) slot.button->targetGraphic = slot.back;
+    return slot;
 }
 }  // namespace
 

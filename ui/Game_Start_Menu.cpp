@@ -16,6 +16,7 @@
 #include "ui/Game_Result_Menu.h"
 #include "ui/UI_Control.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -39,6 +40,7 @@ void Game_Start_Menu::Game_Start_Menu_SetActive(bool continueCheck, int fixCarLe
     ScrollView->SetActive(listShown);
     Go_View->SetActive(listShown);
     Continue_View->SetActive(!listShown);
+    if (UpDown_View) UpDown_View->SetActive(listShown);
     if (fixCarLevel >= 0) {
         finishGameLevelNum = fixCarLevel;
     } else if (continueCheck) {
@@ -80,13 +82,19 @@ void Game_Start_Menu::CarSelect_OnClick(int carIndex) {
     TopViewCar_View_Set(carIndex);
 }
 
+// The steps stop at the highest unlocked car, so that go never starts a locked level; in
+// continue mode they do nothing, as the continue goes on at the crashed run's level.
+bool Game_Start_Menu::ContinueShown() const { return Continue_View && Continue_View->activeSelf(); }
+
 void Game_Start_Menu::Up_1_Btn_Click() {
+    if (ContinueShown()) return;
     const int level = nowSettedLevelNum + 1;
-    if (level < rules::kLevelCountWithChampionship) TopViewCar_View_Set(level);
+    if (level < rules::kLevelCountWithChampionship && level <= Data::fishLevel) TopViewCar_View_Set(level);
 }
 
 void Game_Start_Menu::Down_1_Btn_Click() {
-    const int level = nowSettedLevelNum - 1;
+    if (ContinueShown()) return;
+    const int level = std::min(nowSettedLevelNum - 1, Data::fishLevel);
     if (level >= 0) TopViewCar_View_Set(level);
 }
 

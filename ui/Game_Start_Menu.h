@@ -30,6 +30,7 @@ public:
     engine::ScrollRect* ScrollViewScroller = nullptr;
     engine::GameObject* Go_View = nullptr;
     engine::GameObject* Continue_View = nullptr;
+    engine::GameObject* UpDown_View = nullptr;  // the < and > level steps, shown and hidden with the list
     ::UI_Control* UI_Control = nullptr;
     ::FishObject* FishObject = nullptr;
     int nowSettedLevelNum = -1;
@@ -68,6 +69,7 @@ public:
     std::vector<engine::GameObject*> MyCar_LockImg_List;
     std::vector<engine::GameObject*> MyCar_Object_List;
     std::vector<bool> MyCar_Light_List;
+    engine::GameObject* SelectedMark = nullptr;  // framing the selected car's slot; moved into it
 
     Game_Start_Menu();
 
@@ -94,4 +96,9 @@ public:
     static void SetLayerRecursively(engine::GameObject& obj, int newLayer);
     void TopViewCar_View_Set(int level);
     void CarTurn_Set();
+    // Puts the selection's frame into the slot of `level` in the list.
+    void SelectedMark_Set(int level);
+
+private:
+    bool ContinueShown() const;
 };

@@ -163,9 +163,20 @@ void Game_Start_Menu::TopViewCar_View_Set(int level) {
             LevelImg->SetActive(false);
         }
         ChampionshipImage->SetActive(level >= rules::kChampionshipLevel);
+        SelectedMark_Set(level);
     } else if (level <= rules::kLastLevel) {
         CarTurn_Set();
     }
+}
+
+void Game_Start_Menu::SelectedMark_Set(int level) {
+    if (!SelectedMark) return;
+    const bool listed = level >= 0 && static_cast<size_t>(level) < MyCar_Button_List.size();
+    // Last under the slot's button: drawn over its car.
+    if (listed)
+        CarSlotList::PlaceUnder(*SelectedMark, MyCar_Button_List[static_cast<size_t>(level)]->gameObject(),
+                                glm::vec3(0.0f), glm::quat(1, 0, 0, 0), 1.0f);
+    SelectedMark->SetActive(listed);
 }
 
 void Game_Start_Menu::CarTurn_Set() {

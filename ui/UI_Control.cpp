@@ -15,6 +15,7 @@
 #include "ui/Option_Menu.h"
 #include "ui/Picture_Menu.h"
 #include "ui/RewardItemValue.h"
+#include "ui/ShareNotice.h"
 #include "platform/gameservices/GameServices.h"
 #include "platform/share/ShareBridge.h"
 
@@ -169,6 +170,7 @@ void UI_Control::ScreenShotCapture(int type) {
 
 void UI_Control::ScreenShot(int type) {
     tex.reset();  // one capture at a time
+    if (ShareNotice) ShareNotice->SetActiveFalse();  // the last share's notice is no part of the picture
     // Read once everything of this frame is drawn, the dialogs opened in it too.
     gameObject().engine().AtEndOfFrame([this, type] { ScreenShotTaken(type); });
 }
@@ -230,4 +232,5 @@ void UI_Control::Share_Send(const char* type, const std::string* file) {
         }
     }
     activity.startActivity(intent);
+    if (ShareNotice && Share->wentOutUnseen()) ShareNotice->Show();
 }

@@ -35,6 +35,7 @@ class Coupon_Menu;
 class Picture_Menu;
 class Reward_Menu;
 class Finish_Menu;
+class ShareNotice;
 
 namespace platform {
 class GameServices;
@@ -81,6 +82,7 @@ public:
     ::Picture_Menu* Picture_Menu = nullptr;         // the screenshot viewer
     platform::share::ShareBridge* Share = nullptr;  // the phone's share sheet and file provider
     std::string FileProviderAuthority;              // a build setting
+    ::ShareNotice* ShareNotice = nullptr;           // says a share went out where the platform shows nothing
     engine::SpritePtr tex;                          // the last capture; none at start
     glm::vec2 pictureImageSize{0.0f};               // the viewer's picture size
     // A dialog the back key closes while it is open.

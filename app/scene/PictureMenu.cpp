@@ -1,10 +1,12 @@
 // The screenshot viewer: the capture on a card with share, save and close buttons; its
-// opener in the main menu's share row; and the share sheet handed in, behind the hub's shares.
+// opener in the main menu's share row; the share sheet handed in, behind the hub's shares;
+// and the notice that a share went out.
 #include "app/scene/MenuLook.h"
 #include "app/scene/ScreenRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "ui/Picture_Menu.h"
+#include "ui/ShareNotice.h"
 #include "ui/UI_Control.h"
 
 #include <memory>
@@ -16,6 +18,7 @@ using glm::vec2;
 using glm::vec4;
 constexpr vec4 kShare(0.25f, 0.6f, 1.0f, 1.0f);
 constexpr vec4 kFrame(0.02f, 0.02f, 0.05f, 1.0f);
+constexpr vec4 kNotice(0.15f, 0.15f, 0.18f, 0.92f);
 // The picture's centre below the card's top; a full-screen capture is 500 x 889.
 constexpr float kPictureY = 540.0f;
 }  // namespace
@@ -57,6 +60,17 @@ void BuildPictureMenu(SceneContext& ctx) {
     ctx.scene.share = ctx.services.share;
     hub.Share = ctx.scene.share.get();
     hub.FileProviderAuthority = ctx.content.settings.fileProviderAuthority;
+
+    // What the desktop shows for a share in place of the phone's sheet: a short notice,
+    // over the viewer and the new-car popup and above the gauges, that lets touches through.
+    engine::GameObject& notice =
+        ui.Panel(*ctx.canvasObject, "ShareNotice", UiRect::At(UiAnchor::Bottom, vec2(0, -620), vec2(760, 130)),
+                 kNotice)
+            .gameObject();
+    ShareNotice& says = notice.AddComponent<ShareNotice>();
+    says.NoticeText = &ui.Label(notice, "NoticeText", UiRect::Fill(12), look::kButtonFont, "", look::kWhite);
+    notice.SetActive(false);
+    hub.ShareNotice = &says;
 
     // The bot shares the capture, which leaves an entry in the outbox.
     RegisterScreen(ctx, menu,

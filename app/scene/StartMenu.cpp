@@ -36,6 +36,8 @@ constexpr vec4 kWhite(1.0f);
 constexpr vec4 kGo(0.2f, 0.78f, 0.3f, 1.0f);
 constexpr vec4 kContinue(1.0f, 0.45f, 0.2f, 1.0f);
 constexpr vec4 kArrow(1.0f, 1.0f, 1.0f, 0.3f);
+constexpr vec4 kMark(0.95f, 0.2f, 0.1f, 1.0f);
+constexpr float kMarkThickness = 12.0f;
 
 // The list: columns of three slots, spacers between every three columns.
 constexpr float kListHeight = 560.0f, kListCentreFromBottom = 470.0f;
@@ -124,8 +126,11 @@ void BuildPreview(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu&
     trophy.SetActive(false);
     menu.TopViewCarList.back() = &trophy;
 
+    // The level steps belong to the list's view: continue mode hides them with it.
+    engine::GameObject& steps = ui.Group(panel, "UpDown_View");
+    menu.UpDown_View = &steps;
     auto arrow = [&](const char* name, UiAnchor side, float x, const char* op, const char* glyph) {
-        engine::Button& b = ui.Button(panel, name, UiRect::At(side, vec2(x, -90), vec2(140, 240)), kArrow, menu, op);
+        engine::Button& b = ui.Button(steps, name, UiRect::At(side, vec2(x, -90), vec2(140, 240)), kArrow, menu, op);
         ui.Label(b.gameObject(), "Text", UiRect::Fill(), 110, glyph, kWhite).bold = true;
     };
     // Inward of the main menu's columns at the edges.
@@ -144,6 +149,17 @@ void BuildList(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& me
     menu.ScrollView = &list.view.gameObject();
     menu.ScrollViewScroller = &list.scroller;
     menu.MyFishContentPanel = &list.content;
+
+    // A frame the menu moves into the selected car's slot, over its car; touches pass it.
+    engine::GameObject& mark = ui.Panel(panel, "SelectedMark", UiRect::Fill(), vec4(0.0f)).gameObject();
+    const float t = kMarkThickness;
+    const UiRect bars[] = {{vec2(0, 0), vec2(1, 0), vec2(0, 0), vec2(0, t)},
+                           {vec2(0, 1), vec2(1, 1), vec2(0, -t), vec2(0, 0)},
+                           {vec2(0, 0), vec2(0, 1), vec2(0, t), vec2(t, -t)},
+                           {vec2(1, 0), vec2(1, 1), vec2(-t, t), vec2(0, -t)}};
+    for (const UiRect& bar : bars) ui.Panel(mark, "Bar", bar, kMark);
+    mark.SetActive(false);
+    menu.SelectedMark = &mark;
 }
 
 // The two go buttons: a new run, or the continue of a crashed one.

@@ -7,6 +7,7 @@
 #include "engine/gl/TextRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 
 #include <glm/glm.hpp>
 
@@ -177,6 +178,7 @@ private:
         bool depthCleared = false;  // meshes in this canvas test depth among themselves only
         int depthSlice = -1;        // which slice of the depth range the models drawn now use
         int drawCallsAfterMesh = -1;
+        HeldFaces held;  // the pressed buttons' faces, drawn darker
     };
     UiPass ui_;
 

@@ -34,6 +34,7 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     ui_.depthCleared = false;
     ui_.depthSlice = -1;
     ui_.drawCallsAfterMesh = -1;
+    ui_.held = HeldFaces(canvas.gameObject().engine());
     QueueUiTree(canvas.gameObject(), a.scale, true);
     FlushQuads(ui_.projection);
     glDepthMask(GL_TRUE);
@@ -91,9 +92,10 @@ void GlRenderer::QueueImage(const Image& image) {
     const FillMethod method = fill >= 1.0f ? FillMethod::None : image.fillMethod;
     if (method != FillMethod::None && fill <= 0.0f) return;
 
+    const glm::vec4 color = ui_.held.ColorOf(image);
     // A point of the rectangle, as a vertex with the texture coordinate of that place.
     auto vertex = [&](float x, float y) {
-        return QuadVertex{glm::vec3(x, y, 0.0f), glm::vec2((x - r.x) / r.width, (y - r.y) / r.height), image.color};
+        return QuadVertex{glm::vec3(x, y, 0.0f), glm::vec2((x - r.x) / r.width, (y - r.y) / r.height), color};
     };
     const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     auto rect = [&](float ax, float ay, float bx, float by) {

@@ -1,8 +1,10 @@
 #include "engine/core/Engine.h"
+#include "engine/core/TreePlace.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -113,6 +115,44 @@ void TextMesh::OnAttached(Engine& engine) { engine.textMeshes().Add(this); }
 void TextMesh::OnDetached(Engine& engine) { engine.textMeshes().Remove(this); }
 void SpriteRenderer::OnAttached(Engine& engine) { engine.spriteRenderers().Add(this); }
 void SpriteRenderer::OnDetached(Engine& engine) { engine.spriteRenderers().Remove(this); }
+
+Button::Button(const Button& o)
+    : Behaviour(o),
+      interactable(o.interactable),
+      targetGraphic(o.targetGraphic),
+      pressedShade(o.pressedShade),
+      bindings_(o.bindings_),
+      copiedFrom_(&o.gameObject()) {}
+
+void Button::OnAttached(Engine& engine) {
+    UiElement::OnAttached(engine);
+    // A copy's subtree is there before its components are attached.
+    if (copiedFrom_ && targetGraphic) targetGraphic = SamePlaceIn(*copiedFrom_, gameObject(), targetGraphic);
+    copiedFrom_ = nullptr;
+}
+
+void Button::OnDetached(Engine& engine) {
+    // No pointer goes on holding a button that is gone.
+    for (Button*& pressed : engine.pressedButtons())
+        if (pressed == this) pressed = nullptr;
+    UiElement::OnDetached(engine);
+}
+
+const Image* Button::face() const { return targetGraphic ? targetGraphic : gameObject().GetComponent<Image>(); }
+
+HeldFaces::HeldFaces(Engine& engine) {
+    for (const Button* b : engine.pressedButtons())
+        if (b && b->held())
+            if (const Image* image = b->face()) faces_[static_cast<size_t>(count_++)] = Face{image, b->pressedShade};
+}
+
+glm::vec4 HeldFaces::ColorOf(const Image& image) const {
+    for (int i = 0; i < count_; ++i) {
+        const Face& f = faces_[static_cast<size_t>(i)];
+        if (f.image == &image) return glm::vec4(glm::vec3(image.color) * f.shade, image.color.a);
+    }
+    return image.color;
+}
 
 void Button::Bind(Component& target, std::string_view operation, int argument) {
     Add(target, FindOperation(target.Operations(), operation), operation, argument);
@@ -239,6 +279,12 @@ Button* ButtonAt(Engine& engine, glm::vec2 p) { return Enclosing<Button>(Raycast
 void ProcessPointers(Engine& engine) {
     Input& input = engine.input();
     auto& pressed = engine.pressedButtons();
+    // Held is worked out afresh from this frame's pointers.
+    for (Button* b : pressed)
+        if (b) b->SetHeld(false);
+    const auto hold = [](Button* b) {
+        if (b && b->interactable && b->isActiveAndEnabled()) b->SetHeld(true);
+    };
     for (int i = 0; i < input.touchCount(); ++i) {
         const Touch& t = input.GetTouch(i);
         const size_t slot = static_cast<size_t>(t.fingerId < 0 ? 0 : t.fingerId + 1);
@@ -246,6 +292,7 @@ void ProcessPointers(Engine& engine) {
         if (t.phase == TouchPhase::Began) {
             UiElement* hit = Raycast(engine, t.position);
             pressed[slot] = Enclosing<Button>(hit);
+            hold(pressed[slot]);
             // A touch on a text field focuses it; one anywhere else lets the focused one go.
             InputField* field = Enclosing<InputField>(hit);
             if (field && field->enabled && field->interactable) field->Focus();
@@ -267,6 +314,9 @@ void ProcessPointers(Engine& engine) {
             if (down && ButtonAt(engine, t.position) == down) down->Click();
         } else if (t.phase == TouchPhase::Canceled) {
             pressed[slot] = nullptr;
+        } else if (Button* down = pressed[slot]) {
+            // Slid off, it lets go of its look (a release there will not click); back on, it holds again.
+            if (ButtonAt(engine, t.position) == down) hold(down);
         }
     }
     // Typing goes to the focused field while it is shown; a hidden one loses its focus.

@@ -15,6 +15,10 @@ public:
     virtual Activity& currentActivity() = 0;
     // The URI under which other apps may read `file`, from the provider named `authority`.
     virtual Uri getUriForFile(Activity& activity, const std::string& authority, const File& file) = 0;
+    // Whether the share the activity last started went out with nothing on screen to say
+    // so, as on a desktop, which has no share sheet: the game then says so itself. A phone's
+    // share sheet shows itself.
+    virtual bool wentOutUnseen() const { return false; }
 };
 
 }  // namespace platform::share

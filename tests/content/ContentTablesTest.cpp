@@ -1,4 +1,5 @@
 #include "app/content/ContentTables.h"
+#include "engine/app/UrlLauncher.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -92,6 +93,18 @@ TEST(ShippedContent, EffectDurations) {
     EXPECT_EQ(names.size(), 3u) << "the three celebration kinds must differ";
     EXPECT_NEAR(e.smoke.duration, 0.6f, 0.15f);
     EXPECT_NEAR(e.explosion.duration, 1.5f, 0.2f);
+}
+
+// The review's and the quit dialog's links are the phone's; a desktop opens each as the
+// store's web page of the same package (the game's own one is the web link it shares).
+TEST(ShippedContent, EveryStoreLinkOpensOnADesktopAsTheWebPageOfItsPackage) {
+    const app::BuildSettings& s = Shipped().settings;
+    EXPECT_EQ(engine::DesktopUrlFor(s.storeMarketLink), s.storeWebLink);
+    ASSERT_FALSE(s.recommendStoreLinks.empty());
+    for (const auto& [index, link] : s.recommendStoreLinks) {
+        const std::string id = link.substr(link.find('=') + 1);
+        EXPECT_EQ(engine::DesktopUrlFor(link), "https://play.google.com/store/apps/details?id=" + id) << index;
+    }
 }
 
 TEST(ShippedContent, SettingsCarryOnePackageId) {

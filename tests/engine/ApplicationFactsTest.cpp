@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +83,57 @@ TEST(ApplicationFacts, TheLauncherIsTheFirstExecutableOnThePathNeverTheCurrentFo
     EXPECT_EQ(engine::FindOnPath("xdg-open", "::" + a + ":" + b), (folder / "b" / "xdg-open").string());
     EXPECT_EQ(engine::FindOnPath("xdg-open", a), "");
     EXPECT_EQ(engine::FindOnPath("xdg-open", ""), "");
+}
+
+TEST(ApplicationFacts, ADesktopOpensAStoreLinkAsTheStoresWebPageAndWebAddressesAsTheyAre) {
+    const std::string page = "https://play.google.com/store/apps/details?id=";
+    const std::pair<std::string, std::string> table[] = {
+        {"market://details?id=com.quillmere.twincars", page + "com.quillmere.twincars"},
+        {"market://details?id=a.b_2.C3", page + "a.b_2.C3"},
+        {"https://example.org/?q=1", "https://example.org/?q=1"},
+        {"http://127.0.0.1:8642/x", "http://127.0.0.1:8642/x"},
+        // Nothing a desktop would open otherwise than the game meant.
+        {"market://details?id=com.x&referrer=y", ""},
+        {"market://details?id=", ""},
+        {"market://details?id=onepart", ""},
+        {"market://details?id=com..x", ""},
+        {"market://details?id=com.1x", ""},
+        {"market://search?q=com.x", ""},
+        {"market://details?id=com.x\n--help", ""},
+        {"https://example.org/ -new-window", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"--help", ""},
+        {"", ""},
+        {"https://example.org/" + std::string(2048, 'a'), ""},
+    };
+    for (const auto& [url, opened] : table) EXPECT_EQ(engine::DesktopUrlFor(url), opened) << url;
+}
+
+// Through the launcher a person at a window uses, to a stand-in xdg-open that writes down
+// what it was given.
+TEST(ApplicationFacts, TheLauncherHandsXdgOpenTheStoresWebPage) {
+    enginetest::TempFolder folder;
+    const fs::path got = folder / "args.txt";
+    const fs::path script = folder / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << got.string() << ".tmp\"\nmv \"" << got.string()
+                          << ".tmp\" \"" << got.string() << "\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const char* before = std::getenv("PATH");
+    const std::string saved = before ? before : "";
+    ::setenv("PATH", (folder.path().string() + ":" + saved).c_str(), 1);  // the stand-in first
+    ::testing::internal::CaptureStderr();
+    const bool refused = engine::LaunchDesktopUrl("market://details?id=com.x&y");
+    const bool started = engine::LaunchDesktopUrl("market://details?id=com.quillmere.lanternfish");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(errors, "quillmere: a desktop does not open market://details?id=com.x&y\n");
+    ASSERT_TRUE(started);
+    for (int i = 0; i < 500 && !fs::exists(got); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(got);
+    const std::string args((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(args, "https://play.google.com/store/apps/details?id=com.quillmere.lanternfish\n");
 }
 
 TEST(MemoryPreferenceStore, KeepsKindsAndTracksUnsavedChanges) {

@@ -452,6 +452,108 @@ INSTANTIATE_TEST_SUITE_P(Ui, ButtonDrag,
                                            DragCase{"SlidesToAnother", {150, 150}, {350, 150}, false}),
                          ParamNames());
 
+// --- the held look -------------------------------------------------------------------------------
+
+// Pointer events from frame 1 on, and whether the button is held after each of those frames.
+struct HoldCase {
+    const char* name;
+    std::vector<PointerBackend::Event> events;
+    std::vector<bool> held;  // after frames 1, 2, ...
+    bool interactable = true;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
+class ButtonHold : public UiTest, public ::testing::WithParamInterface<HoldCase> {};
+
+// The button covers pixels 100..200 both ways; 250 is beside it.
+TEST_P(ButtonHold, HeldWhileAPointerThatWentDownOnItIsDownOverIt) {
+    const HoldCase& c = GetParam();
+    Button& b = Widget<Button>("Button");
+    b.Place({0, 0}, {300, 300}, {200, 200});
+    b.interactable = c.interactable;
+    Image& face = b.gameObject().AddComponent<Image>();
+    face.Place({0, 0}, {300, 300}, {200, 200});
+    face.color = glm::vec4(1.0f, 0.5f, 0.25f, 0.5f);
+    Image& other = Widget<Image>("Other");
+    other.Place({0, 0}, {700, 300}, {200, 200});
+    PointerBackend backend;
+    backend.events = c.events;
+    e.SetBackend(&backend);
+    e.Step();  // frame 0: nothing yet
+    for (size_t i = 0; i < c.held.size(); ++i) {
+        e.Step();
+        SCOPED_TRACE("after frame " + std::to_string(i + 1));
+        EXPECT_EQ(b.held(), c.held[i]);
+        // What the UI pass draws: the face darker with its alpha kept, nothing else touched.
+        const HeldFaces faces(e);
+        const glm::vec4 want = c.held[i] ? glm::vec4(0.78f, 0.39f, 0.195f, 0.5f) : face.color;
+        EXPECT_NEAR(glm::distance(faces.ColorOf(face), want), 0.0f, 1e-5f);
+        EXPECT_EQ(faces.ColorOf(other), other.color);
+    }
+    e.SetBackend(nullptr);
+}
+
+using K = PointerBackend::Kind;
+constexpr int kMouse = Input::kMousePointer;
+INSTANTIATE_TEST_SUITE_P(
+    Ui, ButtonHold,
+    ::testing::Values(
+        HoldCase{"MouseDownAndStill", {{1, K::Down, kMouse, {150, 150}}, {4, K::Up, kMouse, {150, 150}}},
+                 {true, true, true, false, false}},
+        HoldCase{"FingerSlidesOffAndBackOn",
+                 {{1, K::Down, 0, {150, 150}}, {2, K::Move, 0, {250, 150}}, {3, K::Move, 0, {160, 140}},
+                  {4, K::Up, 0, {160, 140}}},
+                 {true, false, true, false}},
+        HoldCase{"DownBesideThenSlidesOn", {{1, K::Down, 0, {250, 150}}, {2, K::Move, 0, {150, 150}}}, {false, false}},
+        HoldCase{"TwoFingersOneLifts",
+                 {{1, K::Down, 0, {150, 150}}, {2, K::Down, 1, {120, 120}}, {3, K::Up, 0, {150, 150}},
+                  {4, K::Up, 1, {120, 120}}},
+                 {true, true, true, false}},
+        HoldCase{"NotInteractable", {{1, K::Down, kMouse, {150, 150}}}, {false, false}, false}),
+    ParamNames());
+
+TEST_F(UiTest, AHeldButtonHiddenOrDestroyedLetsGo) {
+    Button& b = Widget<Button>("Button");
+    b.Stretch();
+    b.Bind(handler, "Pick", 1);
+    PointerBackend backend;
+    backend.events = {{1, K::Down, 0, {270, 480}}, {5, K::Up, 0, {270, 480}}};
+    e.SetBackend(&backend);
+    e.Step();
+    e.Step();
+    ASSERT_TRUE(b.held());
+    b.gameObject().SetActive(false);
+    e.Step();
+    EXPECT_FALSE(b.held()) << "hidden under the finger";
+    b.gameObject().SetActive(true);
+    e.Step();
+    EXPECT_TRUE(b.held()) << "shown again under the same finger";
+    e.Destroy(b.gameObject());
+    e.Step();
+    for (Button* pressed : e.pressedButtons()) EXPECT_EQ(pressed, nullptr);
+    e.Step();  // the finger lifts where the button was
+    EXPECT_TRUE(handler.picks.empty());
+    e.SetBackend(nullptr);
+}
+
+TEST_F(UiTest, ACopiedButtonDarkensTheSamePictureOfItsOwnCopy) {
+    GameObject& original = e.CreateAsset("Slot");
+    auto& button = original.AddComponent<Button>();
+    GameObject& iconObject = e.CreateObject("Icon", &original);
+    Image& icon = iconObject.AddComponent<Image>();
+    Image& shared = Widget<Image>("Shared");
+    button.targetGraphic = &icon;
+    GameObject& copy = e.Instantiate(original, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &canvasObject);
+    const Button& copied = *copy.GetComponent<Button>();
+    ASSERT_EQ(copy.children().size(), 1u);
+    EXPECT_EQ(copied.face(), copy.children().front()->GetComponent<Image>()) << "the copy's own icon";
+    button.targetGraphic = &shared;
+    EXPECT_EQ(e.Instantiate(original, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &canvasObject).GetComponent<Button>()->face(),
+              &shared)
+        << "a picture outside the button is shared";
+}
+
 TEST_F(UiTest, LayoutFollowsTheWidgetsAnObjectHasAsTheyComeAndGo) {
     // Two widgets on one object: the first one lays out the child until it is destroyed.
     GameObject& holder = e.CreateObject("Holder", &canvasObject);

@@ -44,23 +44,16 @@ protected:
         Seconds(kAllLoaded);
     }
 
-    // A level crashed at `distance` of a 1500 goal, its end reached.
-    void CrashedAt(int distance) {
-        StartLevel(4);
-        MainCamera::goal_Target_Z_Distance = 1500;
+    // A level crashed at `distance` of its goal, its end reached.
+    void CrashedAt(int distance, int level = 4, int goal = 1500) {
+        StartLevel(level);
+        MainCamera::goal_Target_Z_Distance = goal;
         Frames(3);
         DistanceNextFrame(distance);
         Frames(1);
         ASSERT_EQ(MainCamera::running_Distance, distance);
         CrashCar(true);
         ASSERT_GE(TimeOfEnd(FramesIn(6.0f)), 0.0);
-    }
-
-    // A real touch at the middle of a widget, down in the next frame and up in the one after.
-    void TapOn(const engine::UiElement& widget) {
-        const engine::ScreenRect r = widget.screenRect();
-        engine().script().ScheduleTap(engine().frameCount(), {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-        Frames(2);
     }
 
     bool ContinueModeOpen() {
@@ -273,6 +266,28 @@ TEST_F(AdvertsTest, AContinueByVideoReopensTheStartMenuInContinueModeAHundredthO
     EXPECT_EQ(adMob().RewardedVideo_Ready_Check(), 0);
     Seconds(2.0f);
     EXPECT_EQ(adMob().RewardedVideo_Ready_Check(), 1);
+}
+
+// The continue goes on as the crashed level: the level steps went with the list, so
+// taps where `>` was do not move it (they once moved it on to a locked level).
+TEST_F(AdvertsTest, AContinueByVideoGoesOnAtTheCrashedLevelWhateverIsTappedWhereTheStepsWere) {
+    StartUpWith(DesktopAdsMode::Client);
+    Data::fishLevel = 5;
+    ASSERT_NO_FATAL_FAILURE(CrashedAt(400, 5, 1700));
+    TapOn(*Child(continueMenu().gameObject(), "Continue_AD_Btn")->GetComponent<engine::Button>());
+    ASSERT_TRUE(FramesUntil([&] { return ContinueModeOpen(); }, FramesIn(3.0f)));
+    engine::GameObject& menu = startMenu().gameObject();
+    const engine::Button& up = *Child(menu, "Up_1_Btn")->GetComponent<engine::Button>();
+    EXPECT_FALSE(up.gameObject().activeInHierarchy());
+    TapOn(up);
+    TapOn(up);
+    EXPECT_EQ(startMenu().nowSettedLevelNum, 5);
+    TapOn(*Child(*startMenu().Continue_View, "Go_Btn")->GetComponent<engine::Button>());
+    EXPECT_TRUE(MainCamera::reGame_Check);
+    EXPECT_EQ(MainCamera::game_Level, 5);
+    EXPECT_EQ(MainCamera::running_Distance, 400);
+    EXPECT_EQ(MainCamera::goal_Target_Z_Distance, 1700);
+    EXPECT_EQ(Data::fishLevel, 5);
 }
 
 TEST_F(AdvertsTest, TheAwardVideoOpensTheCoinPanelWithTheVideoAward) {

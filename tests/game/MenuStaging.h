@@ -5,6 +5,7 @@
 #include "data/Data.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiElement.h"
 #include "tests/game/RunStaging.h"
 #include "ui/Boast_Menu.h"
 #include "ui/Game_Continue_Menu.h"
@@ -54,6 +55,13 @@ protected:
     void BackKey() {
         engine().script().ScheduleKey(engine().frameCount(), engine::Key::Escape);
         Frames(1);
+    }
+
+    // A real touch at the middle of a widget, down in the next frame and up in the one after.
+    void TapOn(const engine::UiElement& widget) {
+        const engine::ScreenRect r = widget.screenRect();
+        engine().script().ScheduleTap(engine().frameCount(), {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+        Frames(2);
     }
 
     // The button of this name under `parent` (the whole scene when null), clicked.

@@ -8,11 +8,15 @@
 #include "platform/share/desktop/DesktopShare.h"
 #include "run/MainCamera.h"
 #include "tests/game/MenuStaging.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "ui/Picture_Menu.h"
+#include "ui/ShareNotice.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,6 +173,74 @@ TEST_F(ScreenShotShareTest, ThePopupsShareCapturesAtTheEndOfTheFrameThenShares) 
     EXPECT_TRUE(scene().boastMenu->ActiveStateGet());
     EXPECT_FALSE(viewer().ActiveStateGet()) << "a shared capture opens no viewer";
     EXPECT_TRUE(MainMenuExpanded()) << "only the viewer's capture folds the main menu";
+}
+
+// ---- the notice that a share went out ---------------------------------------------------------
+
+// Each way to share, by a real tap on its button.
+enum class ShareRoute { Link, NewCarPopup, Viewer };
+std::ostream& operator<<(std::ostream& os, ShareRoute r) {
+    return os << (r == ShareRoute::Link ? "Link" : r == ShareRoute::NewCarPopup ? "NewCarPopup" : "Viewer");
+}
+
+class ShareNoticeTest : public ScreenShotShareTest, public ::testing::WithParamInterface<ShareRoute> {
+protected:
+    ShareNotice& notice() { return *hub().ShareNotice; }
+    static engine::UiElement* UiOf(engine::GameObject& o) { return engine::UiElement::On(o); }
+    void ShareByTap() {
+        switch (GetParam()) {
+            case ShareRoute::Link: TapOn(*UiOf(*engine().Find("ShareUrl_Btn"))); break;
+            case ShareRoute::NewCarPopup:
+                scene().boastMenu->FishSetAndActive(5);
+                TapOn(*UiOf(*Child(scene().boastMenu->gameObject(), "BoastBtn")));
+                Frames(1);  // the capture shares at the end of the next frame
+                break;
+            case ShareRoute::Viewer:
+                viewer().Picture_Menu_ActiveTrue();
+                TapOn(*UiOf(*Child(viewer().gameObject(), "BoastBtn")));
+                break;
+        }
+    }
+};
+
+TEST_P(ShareNoticeTest, AShareThatWentOutSaysSoForTwoSecondsAndTakesNoTouches) {
+    StartUp();
+    hub().IntroPanel_OnClick();
+    ShareByTap();
+    ASSERT_EQ(share().outbox().count(), 1u) << "the tap did not share";
+    ASSERT_TRUE(notice().ActiveStateGet());
+    EXPECT_EQ(notice().NoticeText->text, "Shared");
+    const engine::ScreenRect r = UiOf(notice().gameObject())->screenRect();
+    const engine::UiElement* under = engine::EventSystem::Raycast(engine(), {r.x + r.width / 2, r.y + r.height / 2});
+    EXPECT_TRUE(under != UiOf(notice().gameObject()) && under != notice().NoticeText) << "the notice took the touch";
+    Seconds(1.9f);
+    EXPECT_TRUE(notice().ActiveStateGet());
+    Seconds(0.2f);
+    EXPECT_FALSE(notice().ActiveStateGet());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, ShareNoticeTest,
+                         ::testing::Values(ShareRoute::Link, ShareRoute::NewCarPopup, ShareRoute::Viewer),
+                         [](const auto& info) {
+                             std::ostringstream name;
+                             name << info.param;
+                             return name.str();
+                         });
+
+TEST_F(ScreenShotShareTest, AShareThatCouldNotGoOutSaysNothingAndTheNoticeSpeaksThePlayersLanguage) {
+    StartUp();
+    std::ofstream(Outbox()) << "a file where the outbox goes";
+    Click("ShareUrl_Btn");
+    EXPECT_EQ(share().outbox().count(), 0u);
+    EXPECT_FALSE(hub().ShareNotice->ActiveStateGet());
+
+    language = "ko";
+    Relaunch();
+    StartUp();
+    fs::remove(Outbox());
+    Click("ShareUrl_Btn");
+    ASSERT_TRUE(hub().ShareNotice->ActiveStateGet());
+    EXPECT_EQ(hub().ShareNotice->NoticeText->text, "공유했습니다");
 }
 
 TEST_F(ScreenShotShareTest, TheOutboxKeepsTheLastTwentySharesAndTheTraceCountsThem) {

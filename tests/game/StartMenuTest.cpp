@@ -184,24 +184,75 @@ TEST_F(StartMenuTest, ScrollPositionPutsTheOpeningCarInView) {
     }
 }
 
-TEST_F(StartMenuTest, PickingMovesOnlyOverUnlockedCarsAndUpDownStopAtTheEnds) {
+TEST_F(StartMenuTest, PickingAndTheLevelStepsMoveOnlyOverUnlockedCars) {
     Data::fishLevel = 20;
     menu().Game_Start_Menu_SetActive(false, 20);
     menu().CarSelect_OnClick(21);
     EXPECT_EQ(menu().nowSettedLevelNum, 20) << "a locked car";
     menu().CarSelect_OnClick(3);
     EXPECT_EQ(menu().nowSettedLevelNum, 3);
-    // Up and down look past the lock, but not past the ends.
+
+    // From `from` with `highest` unlocked, one step up or down selects `to`.
+    struct Case {
+        int highest, from;
+        bool up;
+        int to;
+    };
+    const Case cases[] = {
+        {20, 3, true, 4},   {20, 19, true, 20}, {20, 20, true, 20},  // stops at the highest unlocked car
+        {0, 0, true, 0},    {89, 88, true, 89}, {89, 89, true, 89},  // and at the championship
+        {20, 4, false, 3},  {20, 0, false, 0},  {89, 89, false, 88},
+        {20, 89, false, 20},  // shown above the highest (as only a direct call can): back to it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.up ? " up" : " down") + " with " + std::to_string(c.highest));
+        Data::fishLevel = c.highest;
+        menu().TopViewCar_View_Set(c.from);
+        if (c.up) menu().Up_1_Btn_Click();
+        else menu().Down_1_Btn_Click();
+        EXPECT_EQ(menu().nowSettedLevelNum, c.to);
+    }
+}
+
+TEST_F(StartMenuTest, ContinueModeHidesTheLevelStepsWithTheListAndTheyDoNothingThere) {
+    Data::fishLevel = 30;
+    MainCamera::game_Level = 25;
+    menu().Game_Start_Menu_SetActive(true, -1);
+    ASSERT_NE(menu().UpDown_View, nullptr);
+    EXPECT_FALSE(menu().UpDown_View->activeSelf());
     menu().Up_1_Btn_Click();
-    EXPECT_EQ(menu().nowSettedLevelNum, 4);
-    menu().TopViewCar_View_Set(0);
     menu().Down_1_Btn_Click();
-    EXPECT_EQ(menu().nowSettedLevelNum, 0);
-    menu().TopViewCar_View_Set(89);
+    EXPECT_EQ(menu().nowSettedLevelNum, 25) << "a continue goes on at the crashed run's level";
+    menu().Game_Start_Menu_SetActive(false, 25);
+    EXPECT_TRUE(menu().UpDown_View->activeSelf());
     menu().Up_1_Btn_Click();
-    EXPECT_EQ(menu().nowSettedLevelNum, 89);
-    menu().Down_1_Btn_Click();
-    EXPECT_EQ(menu().nowSettedLevelNum, 88);
+    EXPECT_EQ(menu().nowSettedLevelNum, 26);
+}
+
+TEST_F(StartMenuTest, TheSelectedCarsSlotIsFramedAndAHeldSlotDarkensItsBackground) {
+    Data::fishLevel = 89;
+    menu().Game_Start_Menu_SetActive(false, 12);
+    engine::GameObject& mark = *menu().SelectedMark;
+    auto framed = [&](int level) {
+        return mark.activeInHierarchy() &&
+               mark.parent() == &menu().MyCar_Button_List[static_cast<size_t>(level)]->gameObject();
+    };
+    EXPECT_TRUE(framed(12));
+    menu().CarSelect_OnClick(3);
+    EXPECT_TRUE(framed(3));
+    menu().Up_1_Btn_Click();
+    EXPECT_TRUE(framed(4));
+    for (int level : {87, 89, 0}) {
+        menu().CarSelect_OnClick(level);
+        EXPECT_TRUE(framed(level)) << level;
+    }
+    // The frame goes with the list in continue mode.
+    MainCamera::game_Level = 0;
+    menu().Game_Start_Menu_SetActive(true, -1);
+    EXPECT_FALSE(mark.activeInHierarchy());
+    // Each slot's button is clear over its background: the background shows the press.
+    for (size_t i = 0; i < menu().MyCar_Button_List.size(); ++i)
+        EXPECT_EQ(menu().MyCar_Button_List[i]->face(), menu().MyCar_BackImg_List[i]) << i;
 }
 
 TEST_F(StartMenuTest, SelectingShowsOneCarItsBadgeAndCoinValueOrTheChampionship) {

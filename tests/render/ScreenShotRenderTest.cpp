@@ -12,6 +12,7 @@
 #include "ui/Boast_Menu.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/Picture_Menu.h"
+#include "ui/ShareNotice.h"
 #include "ui/UI_Control.h"
 
 #include <algorithm>
@@ -119,6 +120,39 @@ TEST_F(ScreenShotRenderTest, ThePopupsShareSendsAPictureOfThePopup) {
     const platform::share::DesktopShare& desk = app::DesktopShareOf(scene());
     ASSERT_EQ(desk.outbox().count(), 1u);
     EXPECT_EQ(ReadAll(desk.lastEntry() / "ScreenShot.png"), ReadAll(Data::screenShotFile));
+}
+
+// The share's notice over the screen for a moment, and never in a picture that is shared.
+TEST_F(ScreenShotRenderTest, AShareShowsItsNoticeBrieflyAndTheNextCaptureLeavesItOut) {
+    hub().IntroPanel_OnClick();
+    hub().Game_Start_Menu->SetActiveFalse();
+    Frames(1);
+    ShareNotice& notice = *hub().ShareNotice;
+    const engine::ScreenRect r = engine::UiElement::On(notice.gameObject())->screenRect();
+    // Pixels of the notice's own grey (through its few percent of see-through) in its box.
+    auto noticeShare = [&](const engine::ImageData& img) {
+        int grey = 0, all = 0;
+        for (int y = static_cast<int>(r.y) + 4; y < static_cast<int>(r.y + r.height) - 4; y += 3)
+            for (int x = static_cast<int>(r.x) + 4; x < static_cast<int>(r.x + r.width) - 4; x += 3, ++all)
+                grey += render_test::Near(PixelAt(img, x, y), Rgb{36, 36, 43}, 22);
+        return static_cast<float>(grey) / static_cast<float>(all);
+    };
+    EXPECT_LT(noticeShare(Capture("before_share")), 0.3f);
+    engine().Find("ShareUrl_Btn")->GetComponent<engine::Button>()->Click();
+    const engine::ImageData shown = Capture("share_notice");
+    EXPECT_GT(noticeShare(shown), 0.6f);
+    // Its word, in white, across the middle.
+    EXPECT_GT(render_test::CountDifferent(shown, static_cast<int>(r.x + r.width * 0.3f), static_cast<int>(r.y + 10),
+                                          static_cast<int>(r.x + r.width * 0.7f), static_cast<int>(r.y + r.height - 10),
+                                          PixelAt(shown, static_cast<int>(r.x + 8), static_cast<int>(r.y + 8)), 60),
+              200);
+    // A capture while it shows: the picture has none of it, and then its own share shows it.
+    hub().ScreenShotCapture(0);
+    Frames(1);
+    EXPECT_LT(noticeShare(ScreenShotPng()), 0.3f);
+    EXPECT_TRUE(notice.ActiveStateGet());
+    Seconds(2.1f);
+    EXPECT_LT(noticeShare(Capture("after_notice")), 0.3f);
 }
 
 // A link planted where the game keeps its screenshot: the viewer's capture and the popup's

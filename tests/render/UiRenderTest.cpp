@@ -2,6 +2,7 @@
 #include "tests/render/RenderFixture.h"
 
 #include "engine/core/MathUtil.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -107,6 +108,27 @@ TEST_F(UiTest, SpriteIsDrawnTintedAndPreservesItsAspect) {
     const engine::ImageData tinted = Frame();
     EXPECT_TRUE(Near(PixelAt(tinted, kCx, kCy - 60), Rgb{0, 255, 0}, 8));
     EXPECT_TRUE(Near(PixelAt(tinted, kCx, kCy + 60), Rgb{0, 255, 255}, 8));
+}
+
+// A button's face is drawn darker in the frames its pointer is down on it: its own
+// picture, or the background a clear button names as its target.
+TEST_F(UiTest, AHeldButtonsFaceIsDrawnDarkerUntilReleased) {
+    for (const bool ownFace : {true, false}) {
+        SCOPED_TRACE(ownFace ? "own face" : "target graphic");
+        engine::Image& back = AddImage({540, 960}, {600, 600}, glm::vec4(1.0f, 0.8f, 0.4f, 1.0f));
+        engine::Image& face = AddImage({540, 960}, {600, 600}, ownFace ? back.color : glm::vec4(0.0f));
+        auto& button = face.gameObject().AddComponent<engine::Button>();
+        button.Place({0, 0}, {540, 960}, {600, 600});
+        if (!ownFace) button.targetGraphic = &back;
+        const Rgb lit = PixelAt(Frame(), kCx, kCy);
+        EXPECT_TRUE(Near(lit, Rgb{255, 204, 102}, 4));
+        engine_->script().ScheduleTap(engine_->frameCount(), {kCx, kCy});
+        EXPECT_TRUE(Near(PixelAt(Frame(), kCx, kCy), Rgb{199, 159, 80}, 4)) << "the frame the finger is down";
+        EXPECT_TRUE(Near(PixelAt(Frame(), kCx, kCy), lit, 4)) << "lifted";
+        engine_->Destroy(back.gameObject());
+        engine_->Destroy(face.gameObject());
+        Frame();
+    }
 }
 
 TEST_F(UiTest, ChildrenDrawOverParentsAndInactiveBranchesAreSkipped) {

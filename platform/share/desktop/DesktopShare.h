@@ -28,6 +28,8 @@ public:
     // its configured paths.
     Uri getUriForFile(Activity& activity, const std::string& authority, const File& file) override;
     void startActivity(const Intent& intent) override;
+    // Recorded in the outbox (a file manager opening on it is no answer in the game).
+    bool wentOutUnseen() const override { return !lastEntry_.empty(); }
 
     Outbox& outbox() { return outbox_; }
     const Outbox& outbox() const { return outbox_; }
