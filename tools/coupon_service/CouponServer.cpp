@@ -171,12 +171,14 @@ private:
     }
 
     // Between requests: no deadline for the request yet, only for how long the
-    // connection may stay open without one. Bytes already here start the next request.
+    // connection may stay open without one. Bytes already here start the next request,
+    // which is under way: a stop that came while its answer was being written still
+    // lets it be answered.
     void WaitForRequest() {
+        if (buffer_.size() > 0) return ReadHeader();
         if (server_.stopping) return Close();
         state_ = State::Idle;
         SetDeadline(server_.limits.requestDeadline);
-        if (buffer_.size() > 0) return ReadHeader();
         socket_.async_read_some(buffer_.prepare(kMaxHeaderBytes), [self = shared_from_this()](const error_code& ec, std::size_t n) {
             if (self->state_ == State::Closed) return;
             if (ec) return self->Close();
