@@ -24,6 +24,7 @@ fi
 (cd "$BUILD_DIR" && run_ctest "$@")
 # AddressSanitizer + UndefinedBehaviorSanitizer: every suite but drawing and the long soak.
 echo "Sanitizer build (build-asan)" >&2
+fresh_build_dir build-asan
 [ -f build-asan/build.ninja ] || cmake --preset asan >&2
 cmake --build --preset asan -j "$jobs" >&2
 ctest --preset asan -j "$jobs" "$@"

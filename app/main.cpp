@@ -69,13 +69,9 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        // The app's own folder, made on first use; a folder that cannot be made or a
-        // preference database that cannot be opened ends here with the reason.
         const engine::AppFolders folders = engine::ResolveAppFolders(
             options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
-        folders.EnsureCreated();
         engine::EngineConfig config;
-        config.preferences = std::make_shared<engine::SqlitePreferenceStore>(folders.preferences);
         config.persistentDataPath = folders.persistentData;
         config.seed = options.seed.value_or(0);
         config.screenWidth = options.width;
@@ -84,8 +80,13 @@ int main(int argc, char** argv) {
         config.language = options.lang.value_or("");
         engine::Engine engine(config);
 
+        // The window first: a start that cannot open one leaves no app folder behind.
         std::unique_ptr<app::Window> window;
         if (windowModule) window = windowModule->Open(engine, options);
+        // The app's own folder, made on first use; a folder that cannot be made or a
+        // preference database that cannot be opened ends here with the reason.
+        folders.EnsureCreated();
+        engine.SetPreferences(std::make_shared<engine::SqlitePreferenceStore>(folders.preferences));
         // A person at a window gets the store pages in the desktop's browser; a bot does not.
         if (window && !options.autoplay) engine.urlLauncher = [](const std::string& url) { engine::LaunchDesktopUrl(url); };
 

@@ -1,6 +1,7 @@
-# Shared set-up of play.sh and test.sh: installs the missing Debian packages, then
-# configures and builds (Release): BUILD_TARGET when set (play.sh: the game alone),
-# else everything. Sourced, not run.
+# Shared set-up of play.sh, test.sh and coupons.sh: installs the missing Debian packages,
+# then configures and builds (Release): BUILD_TARGET when set (play.sh: the game alone),
+# else everything. Sourced, not run; what it says goes to standard error, so that
+# standard output carries only what the game prints.
 PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libglm-dev libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei
@@ -17,13 +18,43 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq >&2
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
   else
-    echo "Some packages are missing. Install them with:"
-    echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
+    # A fresh system (a container image) may have no package lists yet: update first.
+    {
+      echo "Some packages are missing. Install them with:"
+      echo "  sudo sh -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'"
+      echo "or, as root without sudo:"
+      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+      echo "then run $(basename "$0") again as yourself."
+    } >&2
     exit 1
   fi
 fi
 
+# Started with sudo: the packages were root's part. The build and the game belong to the
+# user who asked, so that build/ and the saved progress stay theirs; a build folder an
+# earlier sudo run left to root is given back first.
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] && id -u "$SUDO_USER" >/dev/null 2>&1; then
+  for dir in "${BUILD_DIR:-build}" build-asan; do
+    [ -d "$dir" ] && chown -R "$SUDO_USER:$(id -gn "$SUDO_USER")" "$dir"
+  done
+  echo "Building and running as $SUDO_USER (packages are installed; the rest needs no root)" >&2
+  exec runuser -u "$SUDO_USER" -- "$PWD/$(basename "$0")" "$@"
+fi
+
+# A build folder configured for this checkout in another place (moved or renamed since)
+# cannot build: CMake refuses a cache made for another source folder. Configure afresh.
+fresh_build_dir() {
+  local dir=$1 cached
+  [ -f "$dir/CMakeCache.txt" ] || return 0
+  cached=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$dir/CMakeCache.txt")
+  if [ "$cached" != "$PWD" ] && [ "$cached" != "$(pwd -P)" ]; then
+    echo "$dir/ was configured for $cached; configuring it afresh for $PWD" >&2
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles" "$dir/build.ninja"
+  fi
+}
+
 BUILD_DIR=${BUILD_DIR:-build}
+fresh_build_dir "$BUILD_DIR"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
 fi

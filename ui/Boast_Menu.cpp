@@ -23,8 +23,9 @@ std::span<const engine::Operation> Boast_Menu::Operations() const {
     return ops;
 }
 
-void Boast_Menu::FishSetAndActive(int level) {
+void Boast_Menu::FishSetAndActive(int level, bool newCar) {
     engine::Engine& e = gameObject().engine();
+    if (TitleText) TitleText->SetText(newCar ? kNewCarTitle : kOwnedCarTitle);
     if (carModelNow) {
         e.Destroy(*carModelNow);
         carModelNow = nullptr;

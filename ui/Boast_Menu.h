@@ -1,6 +1,7 @@
 #pragma once
 // The new-car popup: the newly unlocked (or picked) car turned towards the player,
-// with a share button and a close button.
+// with a share button and a close button. Its title says NEW CAR! only for a car just
+// unlocked; a car picked in the garage has long been the player's.
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 
@@ -22,6 +23,7 @@ class Boast_Menu : public engine::Behaviour<Boast_Menu> {
 public:
     FishObject* fishObject = nullptr;
     ::UI_Control* UI_Control = nullptr;
+    engine::Text* TitleText = nullptr;
     engine::Text* LevelText = nullptr;
     engine::GameObject* LevelImg = nullptr;
     engine::GameObject* ChampionshipCarObject = nullptr;
@@ -36,7 +38,11 @@ public:
 
     std::span<const engine::Operation> Operations() const override;
 
-    void FishSetAndActive(int level);
+    static constexpr const char* kNewCarTitle = "NEW CAR!";
+    static constexpr const char* kOwnedCarTitle = "YOUR CAR";
+
+    // `newCar`: the level was just unlocked (the start menu, a coupon), not picked from the garage.
+    void FishSetAndActive(int level, bool newCar = true);
     // The share button: captures the screen with the popup on it and shares the picture.
     void BoastBtn_OnClick();
     void ColseBtn_OnClick();

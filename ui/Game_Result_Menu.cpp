@@ -43,6 +43,8 @@ void Game_Result_Menu::Game_Result_Menu_SetActive() {
     const bool success = MainCamera::GameCarSuccess_Bool;
     Success_Btn_Object->SetActive(success);
     GameOver_Btn_Object->SetActive(!success);
+    const bool videoReady = Admob->RewardedVideo_Ready_Check() != 0;
+    for (engine::GameObject* button : VideoAward_Btn_Objects) button->SetActive(videoReady);
 
     runprogress::Show(*this);
     if (runprogress::ChampionshipRun()) {

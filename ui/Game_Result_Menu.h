@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 
 #include <span>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -26,6 +27,9 @@ public:
     engine::GameObject* Success_Btn_Object = nullptr;
     engine::GameObject* GameOver_Btn_Object = nullptr;
     engine::Text* WatchAD_for_X3_Text = nullptr;
+    // The video award buttons of both groups: shown only while a video is ready to play,
+    // as the continue offer's is, so no button offers what cannot come.
+    std::vector<engine::GameObject*> VideoAward_Btn_Objects;
     engine::GameObject* Championship_Object = nullptr;
     engine::GameObject* GamePercent_Object = nullptr;
     engine::Text* Championship_Count_Text = nullptr;

@@ -97,6 +97,6 @@ float MyFish_Menu::getScaleFact_2(int level) const {
 }
 
 void MyFish_Menu::FishSetAndActive(int level) {
-    if (Data::fishLevel >= level) Boast_Menu->FishSetAndActive(level);
+    if (Data::fishLevel >= level) Boast_Menu->FishSetAndActive(level, /*newCar=*/false);
 }
 

@@ -33,7 +33,9 @@ void BuildBoastMenu(SceneContext& ctx) {
 
     auto& card = ui.Panel(panel, "Card", UiRect::At(UiAnchor::Centre, vec2(0, 0), vec2(960, 1300)), kCard, true);
     engine::GameObject& c = card.gameObject();
-    ui.Label(c, "Title", UiRect::At(UiAnchor::Top, vec2(0, 90), vec2(900, 100)), 76, "NEW CAR!", kInk).bold = true;
+    menu.TitleText =
+        &ui.Label(c, "Title", UiRect::At(UiAnchor::Top, vec2(0, 90), vec2(900, 100)), 76, Boast_Menu::kNewCarTitle, kInk);
+    menu.TitleText->bold = true;
 
     engine::Image& area = ui.Panel(c, "FishBtnImg", UiRect::At(UiAnchor::Top, vec2(0, 520), vec2(880, 640)), kArea);
     menu.FishBtnImg = &area;

@@ -71,9 +71,9 @@ void BuildGarageMenu(SceneContext& ctx) {
     ui.Label(panel, "Title", UiRect::At(UiAnchor::Top, vec2(0, 220), vec2(900, 130)), look::kTitleFont, "GARAGE",
              look::kGold)
         .bold = true;
-    ui.Label(panel, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-160, 370), vec2(400, 90)), 64, "LEVEL",
+    ui.Label(panel, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-150, 370), vec2(400, 90)), 64, "LEVEL",
              look::kWhite, engine::TextAlign::Right);
-    menu.MainLevelText = &ui.Label(panel, "MainLevelText", UiRect::At(UiAnchor::Top, vec2(200, 370), vec2(200, 90)),
+    menu.MainLevelText = &ui.Label(panel, "MainLevelText", UiRect::At(UiAnchor::Top, vec2(170, 370), vec2(200, 90)),
                                    64, "0", look::kWhite, engine::TextAlign::Left);
 
     BuildGrid(ctx, panel, menu);

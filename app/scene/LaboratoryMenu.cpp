@@ -78,9 +78,9 @@ void BuildLaboratoryMenu(SceneContext& ctx) {
     ui.Label(panel, "Title", UiRect::At(UiAnchor::Top, vec2(0, 170), vec2(900, 130)), look::kTitleFont, "LAB",
              look::kGold)
         .bold = true;
-    ui.Label(panel, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-160, 300), vec2(400, 90)), 64, "LEVEL",
+    ui.Label(panel, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-150, 300), vec2(400, 90)), 64, "LEVEL",
              look::kWhite, engine::TextAlign::Right);
-    menu.MainLevelText = &ui.Label(panel, "MainLevelText", UiRect::At(UiAnchor::Top, vec2(200, 300), vec2(200, 90)),
+    menu.MainLevelText = &ui.Label(panel, "MainLevelText", UiRect::At(UiAnchor::Top, vec2(170, 300), vec2(200, 90)),
                                    64, "0", look::kWhite, engine::TextAlign::Left);
 
     static constexpr RowSpec kRows[] = {

@@ -45,10 +45,11 @@ void RunProgressViews(SceneContext& ctx, engine::GameObject& parent, float y, Me
     m.Championship_Object = &champ;
 
     engine::GameObject& level = ui.Group(parent, "GamePercent_Object");
-    // "LEVEL 12": the caption ends and the number starts a space either side of the centre.
-    ui.Label(level, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-170, y - 60), vec2(300, 110)), 84, "LEVEL", kGold,
+    // "LEVEL 12": the caption ends and the number starts half a space either side of the
+    // centre, one space between them.
+    ui.Label(level, "LevelCaption", UiRect::At(UiAnchor::Top, vec2(-163, y - 60), vec2(300, 110)), 84, "LEVEL", kGold,
              engine::TextAlign::Right);
-    m.GameLevel_Text = &ui.Label(level, "GameLevel_Text", UiRect::At(UiAnchor::Top, vec2(130, y - 60), vec2(220, 110)),
+    m.GameLevel_Text = &ui.Label(level, "GameLevel_Text", UiRect::At(UiAnchor::Top, vec2(123, y - 60), vec2(220, 110)),
                                  84, "0", kGold, engine::TextAlign::Left);
     m.ResultPercent_Text = &ui.Label(level, "ResultPercent_Text",
                                      UiRect::At(UiAnchor::Top, vec2(0, y + 60), vec2(900, 100)), 72, "0% Completed");

@@ -21,6 +21,7 @@ engine::Text& CoinChoices(SceneContext& ctx, engine::GameObject& group, Game_Res
     namespace look = menulook;
     engine::Text& video = look::WideButton(ctx, group, "DoubleCoinValue_Btn", 230, look::kVideo, menu,
                                            "DoubleCoinValue_Btn_OnClick", "WATCH VIDEO: BONUS COINS");
+    menu.VideoAward_Btn_Objects.push_back(video.gameObject().parent());
     look::WideButton(ctx, group, way.name, 430, look::kPlain, menu, way.operation, way.text);
     return video;
 }

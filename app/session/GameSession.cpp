@@ -2,6 +2,7 @@
 
 #include "data/Data.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 #include "run/MainCamera.h"
 #include "ui/Coupon_Menu.h"
 #include "ui/Game_Continue_Menu.h"
@@ -10,11 +11,27 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 namespace app {
 
 namespace {
 constexpr std::int64_t kPreviewFrames = 500;
+
+// The coupon dialog's status line as one line of output, with what it means for a reader
+// of the terminal (the dialog's lines are Korean in every language).
+std::string CouponOutcome(const std::string& status) {
+    std::string line;
+    for (char c : status)
+        if (c != '\n') line.push_back(c);  // the line break is followed by a space of its own
+    const char* meaning = "";
+    if (status == Coupon_Menu::kDone) meaning = "done: the levels are unlocked";
+    else if (status == Coupon_Menu::kApplying) meaning = "nothing unlocked: the coupon is unknown or used";
+    else if (status == Coupon_Menu::kMalformed) meaning = "not a coupon number";
+    else if (status == Coupon_Menu::kUnusable) meaning = "the coupon cannot be used";
+    else if (status == Coupon_Menu::kNoConnection) meaning = "the coupon cannot be used, or no connection";
+    return "coupon: " + line + (*meaning ? std::string(" (") + meaning + ")" : std::string());
+}
 // Room for the summaries of a usual session; a huge --runs must not reserve them all up front.
 constexpr int kReservedSummaries = 1024;
 }
@@ -26,6 +43,7 @@ GameSession::GameSession(engine::Engine& engine, GameScene& scene, const Options
     if (options.couponEndpoint && scene.couponMenu) scene.couponMenu->Endpoint = *options.couponEndpoint;
     // Headless with a coupon alone, the run ends with the redemption.
     endsWithCoupon_ = options.headless && options.coupon && !options.autoplay && !frameLimit_ && !runLimit_;
+    couponToReport_ = options.headless && options.coupon;
     if (options.headless && !frameLimit_ && !runLimit_ && !endsWithCoupon_) {
         // A headless run always ends by itself.
         if (options.level || options.autoplay) runLimit_ = 1;
@@ -117,6 +135,14 @@ bool GameSession::Frame() {
         OnLoopEnded();
     }
     if (last || engine_.quitRequested()) finished_ = true;
+    if (couponToReport_ && bot_->CouponRedemptionEnded()) {
+        // Headless, nobody sees the dialog: its outcome is printed once.
+        couponToReport_ = false;
+        if (summaryOut_ && scene_.couponMenu) {
+            std::fprintf(summaryOut_, "%s\n", CouponOutcome(scene_.couponMenu->StatusText->text).c_str());
+            std::fflush(summaryOut_);
+        }
+    }
     if (endsWithCoupon_ && bot_->CouponRedemptionEnded()) finished_ = true;
     if (finished_ && !last && screenshotWriter && options_.screenshot) {
         // Ended by the run count or a quit: capture one more frame as it stands.

@@ -70,6 +70,7 @@ private:
     std::optional<int> runLimit_;
     bool finished_ = false;
     bool endsWithCoupon_ = false;
+    bool couponToReport_ = false;  // headless: the coupon's outcome is still to be printed
 };
 
 }  // namespace app

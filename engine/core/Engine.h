@@ -137,6 +137,9 @@ public:
     // The app's persistent data folder, without a trailing separator.
     const std::string& persistentDataPath();
     PreferenceStore& preferences() { return *preferences_; }
+    // Hands the game its store after the engine is made (the app opens its window first,
+    // so that a start without a display leaves nothing behind); before the scene is built.
+    void SetPreferences(std::shared_ptr<PreferenceStore> store) { preferences_ = std::move(store); }
 
     // --- randomness ------------------------------------------------------------
     Random& random() { return globalRandom_; }

@@ -35,9 +35,17 @@ public:
     // false when that pointer is not known.
     bool PointerPosition(int pointerId, glm::vec2& out) const;
 
-    // What was typed this frame, UTF-8, in order: '\b' stands for a backspace and '\n'
-    // for the return key, so a text field sees edits in the order they were made.
+    // What was typed this frame, UTF-8, in order: '\b' stands for a backspace, '\n' for
+    // the return key and the kTyped* codes below for the caret keys, so a text field sees
+    // edits in the order they were made.
     const std::string& inputString() const { return typed_; }
+    // The caret keys in the typed text: control codes no text input ever delivers (the
+    // terminal's own codes for them, and DEL for delete).
+    static constexpr char kTypedHome = '\x01';
+    static constexpr char kTypedEnd = '\x05';
+    static constexpr char kTypedLeft = '\x02';
+    static constexpr char kTypedRight = '\x06';
+    static constexpr char kTypedDelete = '\x7f';
     // Whether a text field has focus and wants typed text (the window turns text input on).
     bool textInputWanted = false;
 

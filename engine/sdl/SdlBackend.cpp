@@ -42,6 +42,21 @@ bool MapKey(SDL_Keycode k, Key& out) {
     }
 }
 
+// The typed-text code of a text field's edit key, 0 for any other key.
+char TextEdit(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_BACKSPACE: return '\b';
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return '\n';
+    case SDLK_HOME: return Input::kTypedHome;
+    case SDLK_END: return Input::kTypedEnd;
+    case SDLK_LEFT: return Input::kTypedLeft;
+    case SDLK_RIGHT: return Input::kTypedRight;
+    case SDLK_DELETE: return Input::kTypedDelete;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 bool SdlBackend::DisplayAvailable() {
@@ -220,10 +235,9 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        // A text field's edits: backspace (repeating while held) and return.
+        // A text field's edits: backspace, delete and the caret keys (repeating while held), and return.
         if (e.type == SDL_KEYDOWN && textInput_) {
-            if (e.key.keysym.sym == SDLK_BACKSPACE) input.AddText("\b");
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.AddText("\n");
+            if (const char edit = TextEdit(e.key.keysym.sym)) input.AddText(std::string_view(&edit, 1));
         }
         Key k;
         if (!MapKey(e.key.keysym.sym, k)) break;

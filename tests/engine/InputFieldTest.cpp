@@ -1,6 +1,7 @@
 // The text field: focus by touch, typing from the frame's typed text, backspace over
 // whole characters, the limit, return, the caret, and losing focus when hidden.
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -83,6 +84,42 @@ TEST_F(InputFieldTest, EditsApplyInOrder) {
         EXPECT_EQ(field.text, c.text);
         EXPECT_EQ(field.isFocused(), c.focused);
     }
+}
+
+TEST_F(InputFieldTest, TheCaretKeysMoveWhereEditsGo) {
+    const std::string home(1, Input::kTypedHome), end(1, Input::kTypedEnd), left(1, Input::kTypedLeft),
+        right(1, Input::kTypedRight), del(1, Input::kTypedDelete);
+    const struct {
+        std::string typed;
+        const char* text;
+        const char* shown;  // with the caret
+    } cases[] = {
+        {"2345" + home + "1", "12345", "1|2345"},      // Home, then typing goes in first
+        {"2345" + home + "1" + end + "6", "123456", "123456|"},
+        {"1245" + left + left + "3", "12345", "123|45"},
+        {"1345" + home + right + "2", "12345", "12|345"},
+        {"12345" + home + del, "2345", "|2345"},        // delete takes the character after the caret
+        {"12345" + left + "\b", "1235", "123|5"},       // backspace the one before it
+        {"쿠폰번호" + home + right + del, "쿠번호", "쿠|번호"},  // whole characters, not bytes
+        {left + home + "\b" + del + "7", "7", "7|"},   // nothing to move over or take out
+        {"123" + right + right + "4", "1234", "1234|"},
+        {"12" + home + "\n" + "3", "12", "12"},          // return still ends the edit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        field.text.clear();
+        field.characterLimit = 0;
+        Tap({270, 480});
+        Type(c.typed);
+        EXPECT_EQ(field.text, c.text);
+        EXPECT_EQ(shown.text, c.shown);
+    }
+    // A touch on the field puts the caret back at the end.
+    Tap({270, 480});
+    Type(home);
+    Tap({270, 480});
+    Type("9");
+    EXPECT_EQ(field.text, "129");
 }
 
 TEST_F(InputFieldTest, TheCaretBlinksWhileFocused) {

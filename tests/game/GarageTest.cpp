@@ -114,6 +114,27 @@ TEST_F(GarageTest, TapOnAnUnlockedCarOpensItsPopupAndOnALockedCarDoesNothing) {
     }
 }
 
+// The popup's title: NEW CAR! for a car the start menu has just unlocked, never for one
+// the garage shows (the player has had it since its level was won).
+TEST_F(GarageTest, ACarPickedInTheGarageIsNoNewCar) {
+    const auto title = [&]() -> std::string {
+        for (engine::GameObject* card : boast().gameObject().children())
+            for (engine::GameObject* child : card->children())
+                if (child->name == "Title") return child->GetComponent<engine::Text>()->text;
+        return "(no title)";
+    };
+    Open(10);
+    garage().MyFish_Button_List[3]->Click();
+    ASSERT_TRUE(boast().ActiveStateGet());
+    EXPECT_EQ(title(), "YOUR CAR");
+    boast().ColseBtn_OnClick();
+    boast().FishSetAndActive(11);  // as the start menu does after level 10's first success
+    EXPECT_EQ(title(), "NEW CAR!");
+    boast().ColseBtn_OnClick();
+    garage().MyFish_Button_List[10]->Click();
+    EXPECT_EQ(title(), "YOUR CAR");
+}
+
 TEST_F(GarageTest, ShopShowsTheSaleMarkOnlyAtTheFinalLevel) {
     const struct {
         int fishLevel;

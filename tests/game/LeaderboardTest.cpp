@@ -27,10 +27,8 @@ TEST_F(LeaderboardTest, TheLargerWaitingDistanceIsPostedAfterTheNextSignIn) {
     EXPECT_EQ(Data::Unsaved_ChampionCar_Distance, 0);
     EXPECT_EQ(Posted(), std::vector<std::int64_t>{1200});
     EXPECT_EQ(services().screen(), Screen::Leaderboard);
-    // The screen shows what was posted by the time it opens; reopened, the new post too.
-    ClickOverlay("CloseScreen");
-    Click("LeaderBoard_Btn");
-    EXPECT_NE(services().overlay().body->text.find("1200"), std::string::npos) << services().overlay().body->text;
+    // The board the post opens shows the post: a best never reads "No scores yet".
+    EXPECT_EQ(services().overlay().body->text, "1.   1200\n");
 }
 
 TEST_F(LeaderboardTest, SignedInNothingWaitingReportsNothingButOpensTheBoard) {

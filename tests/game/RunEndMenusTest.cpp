@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "run/GameRules.h"
+#include "services/AdMob.h"
 #include "services/Sound_Control.h"
 #include "engine/app/Locale.h"
 #include "run/TextFormat.h"
@@ -215,6 +216,35 @@ TEST_F(RunEndMenusTest, SuccessAndFailureShowTheirTitlesAndButtonGroups) {
         EXPECT_TRUE(resultMenu().GamePercent_Object->activeSelf());
         EXPECT_FALSE(resultMenu().Championship_Object->activeSelf());
         EXPECT_EQ(RewardSounds() - sounds, success ? 1 : 0);
+    }
+}
+
+// The video award is offered only when a video can play: with no advert service filling,
+// neither group shows it; the plain ways on stay.
+TEST_F(RunEndMenusTest, TheVideoAwardShowsOnlyWhileAVideoIsReady) {
+    StartUp();
+    const auto shown = [&](const char* group, const char* button) {
+        engine::GameObject& g = std::string_view(group) == "Success_Btn_Object" ? *resultMenu().Success_Btn_Object
+                                                                                : *resultMenu().GameOver_Btn_Object;
+        for (engine::GameObject* child : g.children())
+            if (child->name == button) return child->activeInHierarchy();
+        ADD_FAILURE() << "no " << button << " in " << group;
+        return false;
+    };
+    for (const auto mode : {platform::ads::DesktopAdsMode::None, platform::ads::DesktopAdsMode::Ready}) {
+        app::DesktopAdvertsOf(engine()).SetMode(mode);
+        Seconds(3.0f);  // a filling service has its video loaded by then
+        const bool ready = mode == platform::ads::DesktopAdsMode::Ready;
+        ASSERT_EQ(resultMenu().Admob->RewardedVideo_Ready_Check() != 0, ready);
+        for (const bool success : {true, false}) {
+            SCOPED_TRACE(std::string(ready ? "ready" : "none") + (success ? " success" : " failure"));
+            EndedRun(12, success ? 1500 : 700, 1500, success);
+            resultMenu().Game_Result_Menu_SetActive();
+            const char* group = success ? "Success_Btn_Object" : "GameOver_Btn_Object";
+            EXPECT_EQ(shown(group, "DoubleCoinValue_Btn"), ready);
+            EXPECT_TRUE(shown(group, success ? "Collect_Btn" : "WithoutCoin_Btn"));
+            resultMenu().SetActiveFalse();
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 // Window events into the engine: mouse and fingers as touches, keys, pause, quit, resize.
+#include "engine/core/Input.h"
 #include "tests/render/RenderFixture.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 namespace render_test {
 namespace {
 
+using engine::Input;
 using engine::Key;
 using engine::TouchPhase;
 
@@ -171,6 +173,24 @@ TEST_F(InputEventsTest, KeysMapToTheEngineKeys) {
         engine_->Step();
         EXPECT_FALSE(engine_->input().GetKeyDown(key));
         EXPECT_FALSE(engine_->input().GetKey(key));
+    }
+}
+
+TEST_F(InputEventsTest, ATextFieldsEditKeysArriveAsTypedTextOnlyWhileTextIsWanted) {
+    const std::pair<SDL_Keycode, char> table[] = {
+        {SDLK_BACKSPACE, '\b'},          {SDLK_RETURN, '\n'},           {SDLK_KP_ENTER, '\n'},
+        {SDLK_HOME, Input::kTypedHome},  {SDLK_END, Input::kTypedEnd},   {SDLK_LEFT, Input::kTypedLeft},
+        {SDLK_RIGHT, Input::kTypedRight}, {SDLK_DELETE, Input::kTypedDelete}};
+    for (const bool wanted : {true, false}) {
+        engine_->input().textInputWanted = wanted;
+        engine_->Step();  // text input follows the last frame's wish
+        for (auto [sdl, typed] : table) {
+            PushKey(SDL_KEYDOWN, sdl);
+            PushKey(SDL_KEYUP, sdl);
+            engine_->Step();
+            EXPECT_EQ(engine_->input().inputString(), wanted ? std::string(1, typed) : std::string())
+                << SDL_GetKeyName(sdl);
+        }
     }
 }
 

@@ -152,8 +152,11 @@ void DesktopGameServices::SignIn(SignInDone done) {
 }
 
 void DesktopGameServices::ReportScore(std::int64_t score, std::string_view leaderboardId, ReportDone done) {
-    After(options_.transferSeconds, [this, score, id = std::string(leaderboardId), done = std::move(done)] {
-        const bool ok = signedIn_ && store_.PostScore(id, score);
+    // The client's board has the player's own score at once, as a phone's shows it before
+    // the upload is confirmed: the game posts and opens the board in one go. The answer
+    // comes after the transfer.
+    const bool ok = signedIn_ && store_.PostScore(leaderboardId, score);
+    After(options_.transferSeconds, [ok, done = std::move(done)] {
         if (done) done(ok);
     });
 }
