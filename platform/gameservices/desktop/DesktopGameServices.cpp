@@ -128,7 +128,7 @@ DesktopGameServices::~DesktopGameServices() {
 }
 
 void DesktopGameServices::After(float seconds, std::function<void()> run) {
-    pending_.push_back({engine_.time() + seconds, order_++, std::move(run)});
+    pending_.push_back({engine_.appTime() + seconds, order_++, std::move(run)});
 }
 
 void DesktopGameServices::Advance(double now) {
