@@ -23,6 +23,7 @@ public:
     using MenuStaging::Click;
 
 protected:
+    bool ServicesScreenShows() { return services().screen() != platform::DesktopGameServices::Screen::None; }
     // A level 0 run under way, its cars out of reach of the traffic; the main menu is open.
     void DrivingAtLevelZero() {
         StartOnline();
@@ -30,7 +31,7 @@ protected:
         StartLevel(0);
         GhostPlayerCars();
         Seconds(2.0f);
-        ASSERT_TRUE(main().RunGoing());
+        ASSERT_TRUE(main().runningDistanceCheck_Enable);
         ASSERT_TRUE(MainMenuExpanded()) << "levels 0 and 1 keep the main menu open while driving";
     }
 
@@ -126,9 +127,9 @@ TEST_F(DialogPauseTest, ACloudSaveOverAHeldRunCompletesAndTheRunWaitsForTheDialo
     const double clock = engine().time();
     options().SaveToCloud();
     Seconds(1.5f);  // the sign-in
-    ASSERT_TRUE(services().IsShowingScreen());
+    ASSERT_TRUE(ServicesScreenShows());
     BackKey();  // the services' screen takes it: the options stay open
-    EXPECT_FALSE(services().IsShowingScreen());
+    EXPECT_FALSE(ServicesScreenShows());
     EXPECT_TRUE(options().ActiveStateGet());
     options().CloudInfoCloseBtn_OnClick();
     options().SaveToCloud();
