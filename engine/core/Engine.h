@@ -4,7 +4,8 @@
 // One frame: input; pending Starts; fixed physics steps of 0.02 s with collision-enter
 // events after each step; every Update; due delayed calls; every LateUpdate; particles
 // and audio advance; render; end-of-frame routines; then frame time and smoothed frame
-// time are updated.
+// time are updated. A frozen frame (SetFrozenBy) runs, between input and render, only the
+// Starts, Updates and LateUpdates of the components that step while frozen.
 #include "engine/app/SystemLanguage.h"
 #include "engine/core/Backend.h"
 #include "engine/core/GameObject.h"
