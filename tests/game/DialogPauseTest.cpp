@@ -6,12 +6,6 @@
 #include "services/Sound_Control.h"
 #include "tests/game/OnlineStaging.h"
 #include "tests/support/ParamNames.h"
-#include "ui/Finish_Menu.h"
-#include "ui/Laboratory_Menu.h"
-#include "ui/MyFish_Menu.h"
-#include "ui/Option_Menu.h"
-#include "ui/Picture_Menu.h"
-#include "ui/Reward_Menu.h"
 
 #include <functional>
 
