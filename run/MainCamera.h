@@ -208,6 +208,9 @@ public:
     void touchClick();
     void GameStartPanel_OnClick();
     void RunningDistance_Check();
+    // A run is driving, or its end is pending (crash or goal, before the end screen): what
+    // the pause and a dialog over the run hold still.
+    bool RunGoing() const;
 
     // Car motion (MainCamera_CarMotion.cpp)
     void GameCar_PositionSet();

@@ -102,6 +102,11 @@ void MainCamera::GameStartPanel_OnClick() {
     runningDistanceCheck_Enable = true;
 }
 
+bool MainCamera::RunGoing() const {
+    if (GameStartWait_Bool) return false;
+    return runningDistanceCheck_Enable || IsInvoking();
+}
+
 void MainCamera::RunningDistance_Check() {
     if (!runningDistanceCheck_Enable) return;
 

@@ -14,6 +14,7 @@ class PopupAnimation;
 
 class DisplayTextPanel : public engine::Behaviour<DisplayTextPanel> {
 public:
+    static constexpr bool kStepsWhileFrozen = true;  // times out over a run held by a dialog too
     engine::Button* FirstClickTextBtn = nullptr;
     engine::Button* AquariumFishFullTextBtn = nullptr;
     engine::Button* CreateBaseFishTextBtn = nullptr;

@@ -11,21 +11,16 @@ std::span<const engine::Operation> PauseOverlay::Operations() const {
     return ops;
 }
 
-bool PauseOverlay::RunGoing() const {
-    if (!MainCamera || MainCamera::GameStartWait_Bool) return false;
-    return MainCamera->runningDistanceCheck_Enable || MainCamera->IsInvoking();
-}
-
 void PauseOverlay::OnApplicationPause(bool pause) {
     // Coming back leaves the overlay up: the player's tap says when to go on.
-    if (!pause || !RunGoing()) return;
-    gameObject().engine().SetFrozen(true);
+    if (!pause || !MainCamera || !MainCamera->RunGoing()) return;
+    gameObject().engine().SetFrozenBy(this, true);
     gameObject().SetActive(true);
 }
 
 void PauseOverlay::PauseOverlay_OnClick() {
     gameObject().SetActive(false);
-    gameObject().engine().SetFrozen(false);
+    gameObject().engine().SetFrozenBy(this, false);
 }
 
 bool PauseOverlay::ActiveStateGet() const { return gameObject().activeSelf(); }

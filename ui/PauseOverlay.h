@@ -16,8 +16,6 @@ public:
     // The tap on the overlay.
     void PauseOverlay_OnClick();
     bool ActiveStateGet() const;
-    // A run is driving, or its end is pending (crash or goal, before the end screen).
-    bool RunGoing() const;
 
     std::span<const engine::Operation> Operations() const override;
 };

@@ -4,6 +4,7 @@
 
 class PopupAnimation : public engine::Behaviour<PopupAnimation> {
 public:
+    static constexpr bool kStepsWhileFrozen = true;  // pops up over a run held by a dialog too
     float duration = 0.25f;     // seconds
     float startScale = 0.6f;    // of the panel's size, at the start
 

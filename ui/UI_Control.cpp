@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "pools/FishObject.h"
 #include "run/MainCamera.h"
+#include "services/AdMob.h"
 #include "services/Sound_Control.h"
 #include "ui/Game_Start_Menu.h"
 #include "ui/localization/Localizing.h"
@@ -86,7 +87,14 @@ bool UI_Control::MenuActiveCheckAndClose() {
     return closed;
 }
 
+bool UI_Control::DialogOpen() const {
+    return std::any_of(BackKeyDialogs.begin(), BackKeyDialogs.end(), [](const BackKeyDialog& d) { return d.isOpen(); });
+}
+
 void UI_Control::EscapeKeyDown() {
+    // What lies over the game takes the key itself, as the phone's activities do; the menus
+    // under it neither fold nor ask to quit.
+    if ((AdMob && AdMob->AdShowing()) || (GameServices && GameServices->IsShowingScreen())) return;
     // A cloud transfer's notice holds the back key until it is closed.
     if (Option_Menu && Option_Menu->CloudInfoImgActiveStateGet()) return;
     if (MenuActiveCheckAndClose()) return;

@@ -104,8 +104,11 @@ public:
     // Closes every open dialog of the back-key list and folds the main menu; whether
     // anything was closed.
     bool MenuActiveCheckAndClose();
-    // The back key: closes what is open, or, with nothing to close, asks to quit.
+    // The back key: closes what is open, or, with nothing to close, asks to quit. Not while
+    // an advert or a screen of the game services lies over the game: the key is theirs.
     void EscapeKeyDown();
+    // A dialog of the back-key list is open.
+    bool DialogOpen() const;
     // Shows a floating label for `Value` coins, on a hidden label of the pool if there is one.
     void RewardItemValue_Insert(int Value);
     void CaremaSetPanel_Setting();

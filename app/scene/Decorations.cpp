@@ -163,6 +163,7 @@ void BuildMenuCoin(SceneContext& ctx) {
     engine::GameObject& bubble = ctx.engine.CreateObject("FishCoinBubble");
     auto label = [&](const char* name, const vec3& at, vec4 color) {
         engine::GameObject& o = ctx.engine.CreateObject(name, &bubble);
+        o.layer = engine::kLayerOverUi;  // seen over whatever screen is open
         o.transform().SetLocalPosition(at);
         auto& text = o.AddComponent<engine::TextMesh>();
         text.text = "+1 COIN";

@@ -3,6 +3,7 @@
 #include "app/scene/MenuLook.h"
 #include "app/scene/ScreenRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderLayers.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
 #include "pools/FishObject.h"
@@ -45,8 +46,8 @@ engine::Text& Question(SceneContext& ctx, engine::GameObject& face, const char* 
 }
 
 // The floating coin label: an icon and its number with a shadow copy. Copies float in
-// front of the world camera and rise from there; the face turns back the yaw they are
-// made with, so the number reads to the player.
+// front of the world camera and rise from there, over whatever screen is open; the face
+// turns back the yaw they are made with, so the number reads to the player.
 void BuildRewardItemValueTemplate(SceneContext& ctx) {
     engine::Engine& e = ctx.engine;
     engine::GameObject& root = e.CreateAsset("RewardItemValue");
@@ -58,17 +59,20 @@ void BuildRewardItemValueTemplate(SceneContext& ctx) {
     engine::GameObject& face = e.CreateAsset("Face", &root);
     face.transform().SetLocalRotation(glm::angleAxis(glm::radians(100.0f), vec3(0, 1, 0)));
     engine::GameObject& icon = e.CreateAsset("RewardItemValue_Image", &face);
+    icon.layer = engine::kLayerOverUi;
     icon.transform().SetLocalPosition(vec3(-1.1f, 0.0f, 0.0f));
     auto& sprite = icon.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = ctx.assets.coin;
     sprite.size = vec2(1.4f);
     label.RewardItemValue_Image = &icon;
     engine::GameObject& back = e.CreateAsset("ValueText_Back", &face);
+    back.layer = engine::kLayerOverUi;
     back.transform().SetLocalPosition(vec3(0.85f, -0.06f, 0.02f));
     label.ValueText_Back = &back.AddComponent<engine::TextMesh>();
     label.ValueText_Back->characterSize = 1.4f;
     label.ValueText_Back->color = vec4(0, 0, 0, 0.6f);
     engine::GameObject& value = e.CreateAsset("ValueText", &face);
+    value.layer = engine::kLayerOverUi;
     value.transform().SetLocalPosition(vec3(0.8f, 0.0f, 0.0f));
     label.ValueText = &value.AddComponent<engine::TextMesh>();
     label.ValueText->characterSize = 1.4f;

@@ -12,6 +12,7 @@ namespace app {
 
 namespace {
 constexpr unsigned kWorldLayers = (1u << 0) | (1u << engine::kLayerLit) | (1u << engine::kLayerDark);
+constexpr unsigned kOverUiLayers = 1u << engine::kLayerOverUi;  // the rising reward labels
 }
 
 void BuildCameras(SceneContext& ctx) {
@@ -21,7 +22,8 @@ void BuildCameras(SceneContext& ctx) {
     camera.fieldOfView = 52.0f;
     camera.nearClip = 0.5f;
     camera.farClip = 420.0f;
-    camera.cullingMask = kWorldLayers;
+    camera.cullingMask = kWorldLayers | kOverUiLayers;
+    camera.overUiMask = kOverUiLayers;
     ctx.scene.camera = &camera;
     ctx.mainCameraObject = &camObj;
 

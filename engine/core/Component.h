@@ -91,6 +91,7 @@ private:
     bool hasUpdate_ = true;  // both set from OverriddenSteps() when attached
     bool hasLateUpdate_ = true;
     bool startQueued_ = false;  // waiting in the engine's start queue
+    bool stepsWhileFrozen_ = false;  // set from OverriddenSteps() when attached
 
 public:
     // The class name, for error messages.
@@ -102,9 +103,11 @@ protected:
     virtual void OnDetached(Engine&) {}
 
     // Which per-frame steps the class overrides; only those enter the engine's step lists.
+    // whileFrozen: they go on while the game's clock is held (Engine::SetFrozenBy).
     struct Steps {
         bool update = true;
         bool lateUpdate = true;
+        bool whileFrozen = false;
     };
     virtual Steps OverriddenSteps() const { return {}; }
 
@@ -117,9 +120,22 @@ private:
     std::uint64_t creation_ = 0;  // the engine's count at registration: the step lists' order
 };
 
+namespace detail {
+// A class that declares `static constexpr bool kStepsWhileFrozen = true;`.
+template <class T>
+constexpr bool StepsWhileFrozen() {
+    if constexpr (requires { T::kStepsWhileFrozen; })
+        return T::kStepsWhileFrozen;
+    else
+        return false;
+}
+}  // namespace detail
+
 // CRTP helper that supplies Clone() through the copy constructor, and tells the engine
 // which steps Derived overrides: a step Derived (or a base below Component) declares
-// has a member type of that class rather than of Component.
+// has a member type of that class rather than of Component. A class whose own work is not
+// the game's (a widget scrolling, an overlay counting down) declares
+// `static constexpr bool kStepsWhileFrozen = true;` to step while the game's clock is held.
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
 public:
@@ -131,7 +147,8 @@ public:
 protected:
     Component::Steps OverriddenSteps() const override {
         return {!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>,
-                !std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>};
+                !std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>,
+                detail::StepsWhileFrozen<Derived>()};
     }
 };
 

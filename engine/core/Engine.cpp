@@ -58,6 +58,10 @@ Engine::Engine(const EngineConfig& config)
     posted_.reserve(16);
     postedRunning_.reserve(16);
     frozenAudio_.reserve(32);
+    freezeHolders_.reserve(8);
+    frameHolders_.reserve(8);
+    frozenUpdaters_.reserve(64);
+    frozenLateUpdaters_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -148,6 +152,7 @@ void Engine::Register(Component& c) {
     const Component::Steps steps = c.OverriddenSteps();
     c.hasUpdate_ = steps.update;
     c.hasLateUpdate_ = steps.lateUpdate;
+    c.stepsWhileFrozen_ = steps.whileFrozen;
     c.creation_ = ++registered_;
     components_.push_back(&c);
     stepListsDirty_ = true;
@@ -170,10 +175,15 @@ void Engine::QueueStarts(GameObject& o) {
 void Engine::RebuildStepLists() {
     updaters_.clear();
     lateUpdaters_.clear();
+    frozenUpdaters_.clear();
+    frozenLateUpdaters_.clear();
     for (Component* c : components_) {
         if (!c || !c->started_) continue;
         if (c->hasUpdate_) updaters_.push_back(c);
         if (c->hasLateUpdate_) lateUpdaters_.push_back(c);
+        if (!c->stepsWhileFrozen_) continue;
+        if (c->hasUpdate_) frozenUpdaters_.push_back(c);
+        if (c->hasLateUpdate_) frozenLateUpdaters_.push_back(c);
     }
     stepListsDirty_ = false;
 }
@@ -189,6 +199,9 @@ void Engine::EnterStepLists(Component& c) {
     };
     if (c.hasUpdate_) enter(updaters_);
     if (c.hasLateUpdate_) enter(lateUpdaters_);
+    if (!c.stepsWhileFrozen_) return;
+    if (c.hasUpdate_) enter(frozenUpdaters_);
+    if (c.hasLateUpdate_) enter(frozenLateUpdaters_);
 }
 
 void Engine::Unregister(Component& c) {
@@ -202,6 +215,10 @@ void Engine::Unregister(Component& c) {
         if (p == &c) p = nullptr;
     for (auto& p : lateUpdaters_)
         if (p == &c) p = nullptr;
+    if (c.stepsWhileFrozen_)
+        for (auto* list : {&frozenUpdaters_, &frozenLateUpdaters_})
+            for (auto& p : *list)
+                if (p == &c) p = nullptr;
     componentsDirty_ = true;
     stepListsDirty_ = true;
 }
@@ -273,8 +290,17 @@ void Engine::SendApplicationPause(bool paused) {
         if (Component* c = components_[i]) c->OnApplicationPause(paused);
 }
 
-void Engine::SetFrozen(bool frozen) {
-    if (frozen == frozen_) return;
+bool Engine::frozenBy(const void* holder) const {
+    return std::find(freezeHolders_.begin(), freezeHolders_.end(), holder) != freezeHolders_.end();
+}
+
+void Engine::SetFrozenBy(const void* holder, bool frozen) {
+    if (frozen == frozenBy(holder)) return;
+    if (frozen)
+        freezeHolders_.push_back(holder);
+    else
+        std::erase(freezeHolders_, holder);
+    if (frozen_ == !freezeHolders_.empty()) return;  // another holder still holds it
     frozen_ = frozen;
     if (frozen) {
         frozenAudio_.clear();
@@ -360,13 +386,17 @@ void Engine::PostToMainThread(std::function<void()> task) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void Engine::RunPendingStarts() {
+void Engine::RunPendingStarts() { StartQueued(false); }
+
+void Engine::StartQueued(bool whileFrozenOnly) {
     // Start runs once, before the first Update, for components whose object is active.
     // One that waits on a hidden object leaves the queue; showing the object queues it again.
+    // While frozen only the components that step while frozen start; the rest wait.
     if (toStart_.empty()) return;
     for (size_t i = 0; i < toStart_.size(); ++i) {
         Component* c = toStart_[i];
         if (!c || c->started_) continue;
+        if (whileFrozenOnly && !c->stepsWhileFrozen_) continue;
         if (!c->owner_->activeInHierarchy()) {
             c->startQueued_ = false;
             toStart_[i] = nullptr;
@@ -409,9 +439,15 @@ void Engine::Step() {
     }
 
     EventSystem::ProcessPointers(*this);
-    // A click above may have thawed the game: it steps from this very frame.
+    // A click above may have frozen or thawed the game: that holds from this very frame.
     const bool frozen = frozen_;
-    if (!frozen) {
+    frameHolders_.clear();
+    if (frozen) {
+        frameHolders_ = freezeHolders_;
+        StartQueued(true);
+        RunStepList<&Component::Update>(frozenUpdaters_);
+        RunStepList<&Component::LateUpdate>(frozenLateUpdaters_);
+    } else {
         RunPendingStarts();
 
         physicsAccumulator_ += deltaTime_;
@@ -463,6 +499,7 @@ void Engine::Step() {
     // Smoothed frame time: an exponential average, as steady as the fixed headless step.
     smoothDeltaTime_ = smoothDeltaTime_ + (frame - smoothDeltaTime_) * 0.2f;
     if (!frozen) time_ += frame;
+    appTime_ += frame;
     ++frameCount_;
 }
 

@@ -4,7 +4,8 @@
 // One frame: input; pending Starts; fixed physics steps of 0.02 s with collision-enter
 // events after each step; every Update; due delayed calls; every LateUpdate; particles
 // and audio advance; render; end-of-frame routines; then frame time and smoothed frame
-// time are updated.
+// time are updated. A frozen frame (SetFrozenBy) runs, between input and render, only the
+// Starts, Updates and LateUpdates of the components that step while frozen.
 #include "engine/app/SystemLanguage.h"
 #include "engine/core/Backend.h"
 #include "engine/core/GameObject.h"
@@ -128,12 +129,26 @@ public:
     // The quit event goes out once per engine, however many ways the app closes.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
-    // Holds the game's clock while the player is away: no Starts, physics steps,
-    // Update/LateUpdate, delayed calls, particles or audio, and time() stands still, so a
-    // run goes on exactly where it stopped. Input, UI clicks, main-thread tasks, rendering
-    // and end-of-frame routines go on, so a widget can take the tap that thaws it.
-    void SetFrozen(bool frozen);
+    // Holds the game's clock while the player is away or something covers the game: no
+    // Starts, physics steps, Update/LateUpdate, delayed calls, particles or audio (the
+    // sources that were playing pause, and go on when it thaws), and time() stands still,
+    // so a run goes on exactly where it stopped. Input, UI clicks, main-thread tasks,
+    // rendering, end-of-frame routines and the steps of the components that step while
+    // frozen (Behaviour's kStepsWhileFrozen: widgets, the platform's overlays) go on, so a
+    // widget can take the tap that thaws it. Each holder (an overlay, a dialog) holds it
+    // once; the clock runs again when the last one lets go. A change made inside a frame's
+    // steps takes effect from the next frame.
+    void SetFrozenBy(const void* holder, bool frozen);
+    // The caller's own hold, for a caller that names no holder.
+    void SetFrozen(bool frozen) { SetFrozenBy(this, frozen); }
     bool frozen() const { return frozen_; }
+    bool frozenBy(const void* holder) const;
+    // Who held the clock when this frame was frozen, as it began its steps; empty in a
+    // frame that stepped. Lets a holder tell whether the frame's input is meant for it.
+    const std::vector<const void*>& frameFreezeHolders() const { return frameHolders_; }
+    // The app's clock: every frame's time, frozen or not. What outside services (whose
+    // work a held game does not stop) count on; equal to time() until the first freeze.
+    double appTime() const { return appTime_; }
     // The app's persistent data folder, without a trailing separator.
     const std::string& persistentDataPath();
     PreferenceStore& preferences() { return *preferences_; }
@@ -217,6 +232,7 @@ private:
     void Register(Component& c);
     void Unregister(Component& c);
     void RunInvokes();
+    void StartQueued(bool whileFrozenOnly);
     void CollectGarbage();
 
     struct PendingInvoke {
@@ -288,6 +304,13 @@ private:
     std::vector<std::string> openedUrls_;
     bool quitSent_ = false;
     std::vector<AudioSource*> frozenAudio_;  // the sources the freeze paused, resumed by the thaw
+    std::vector<const void*> freezeHolders_;
+    std::vector<const void*> frameHolders_;
+    double appTime_ = 0.0;
+    // The started components that step while frozen and override Update / LateUpdate, in
+    // creation order; kept with the other step lists.
+    std::vector<Component*> frozenUpdaters_;
+    std::vector<Component*> frozenLateUpdaters_;
     std::shared_ptr<PreferenceStore> preferences_;
     std::string persistentDataPath_;
     std::filesystem::path temporaryAppFolder_;  // made by the engine itself, removed with it

@@ -313,8 +313,17 @@ void GlRenderer::Render(Engine& engine) {
     Classify(engine);
     // Outside every viewport the screen stays black.
     ClearScreen(W, H);
-    for (size_t i = 0; i < cameras_.size(); ++i) DrawCamera(*cameras_[i], i);
-    for (const Canvas* cv : canvases_) DrawCanvas(*cv, W, H);
+    for (size_t i = 0; i < cameras_.size(); ++i)
+        DrawCamera(*cameras_[i], i, cameras_[i]->cullingMask & ~cameras_[i]->overUiMask, false);
+    bool overUiDrawn = false;
+    for (const Canvas* cv : canvases_) {
+        if (!overUiDrawn && cv->sortOrder >= Canvas::kOverlaySortOrder) {
+            DrawOverUi();
+            overUiDrawn = true;
+        }
+        DrawCanvas(*cv, W, H);
+    }
+    if (!overUiDrawn) DrawOverUi();
 
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -324,7 +333,30 @@ void GlRenderer::Render(Engine& engine) {
     }
 }
 
-void GlRenderer::DrawCamera(const Camera& camera, size_t index) {
+void GlRenderer::DrawOverUi() {
+    // Most frames have nothing shown on such a layer: then no pass and no clear.
+    const auto any = [](const auto& list, unsigned mask) {
+        return std::any_of(list.begin(), list.end(), [mask](const auto* c) { return InMask(mask, c->gameObject().layer); });
+    };
+    bool depthCleared = false;
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        const unsigned mask = cameras_[i]->cullingMask & cameras_[i]->overUiMask;
+        if (!mask || !(any(textMeshes_, mask) || any(spriteRenderers_, mask) || any(meshRenderers_, mask) ||
+                       any(particles_, mask)))
+            continue;
+        if (!depthCleared) {
+            // What lies under the UI hides nothing over it. The whole screen at once: a
+            // software GL draws a quad for a scissored clear.
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            depthCleared = true;
+        }
+        DrawCamera(*cameras_[i], i, mask, true);
+    }
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, size_t index, unsigned mask, bool overUi) {
     const int x = viewports_[index].x, y = viewports_[index].y, w = viewports_[index].z, h = viewports_[index].w;
     if (w <= 0 || h <= 0) return;
     glViewport(x, y, w, h);
@@ -332,8 +364,8 @@ void GlRenderer::DrawCamera(const Camera& camera, size_t index) {
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     // The screen clear did the first camera's work. A later one clears depth only where an
-    // earlier camera drew, and its colour when it has one.
-    if (index > 0) {
+    // earlier camera drew, and its colour when it has one; over the UI, nothing is cleared.
+    if (index > 0 && !overUi) {
         bool overlaps = false;
         for (size_t i = 0; i < index; ++i) {
             const glm::ivec4& o = viewports_[i];
@@ -354,22 +386,22 @@ void GlRenderer::DrawCamera(const Camera& camera, size_t index) {
     const glm::mat4 viewProjection = projection * ViewMatrix(ct);
 
     MeshState();
-    DrawMeshes(camera, viewProjection);
+    DrawMeshes(camera, viewProjection, mask);
 
     // See-through things after the solid ones, testing depth without writing it.
-    QueueWorldQuads(camera);
+    QueueWorldQuads(camera, mask);
     const glm::quat r = ct.rotation();
     const glm::vec3 right = r * glm::vec3(1, 0, 0);
     const glm::vec3 up = r * glm::vec3(0, 1, 0);
     for (const ParticleSystem* p : particles_)
-        if (InMask(camera.cullingMask, p->gameObject().layer)) QueueParticles(*p, right, up);
+        if (InMask(mask, p->gameObject().layer)) QueueParticles(*p, right, up);
     BlendedQuadState(true);
     FlushQuads(viewProjection);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjection) {
+void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjection, unsigned mask) {
     // What lies outside the frustum is skipped; the rest goes nearest first, so the depth
     // test rejects hidden pixels before they are shaded.
     const Transform& ct = camera.transform();
@@ -379,7 +411,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
     int order = 0;
     for (const MeshRenderer* r : meshRenderers_) {
         const GameObject& o = r->gameObject();
-        if (!InMask(camera.cullingMask, o.layer)) continue;
+        if (!InMask(mask, o.layer)) continue;
         const GpuMesh* m = MeshFor(r->mesh);
         if (!m) continue;
         const glm::mat4 model = o.transform().localToWorld();

@@ -112,9 +112,12 @@ private:
 
     void Classify(Engine& engine);
     void ClearScreen(int screenWidth, int screenHeight);
-    void DrawCamera(const Camera& camera, size_t index);
-    void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection);
-    void QueueWorldQuads(const Camera& camera);
+    // The camera's layers of `mask`; over the UI, over a depth of their own.
+    void DrawCamera(const Camera& camera, size_t index, unsigned mask, bool overUi);
+    // Every camera's over-UI layers, once, between the game's canvases and the overlays.
+    void DrawOverUi();
+    void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection, unsigned mask);
+    void QueueWorldQuads(const Camera& camera, unsigned mask);
     void QueueParticles(const ParticleSystem& system, const glm::vec3& right, const glm::vec3& up);
     void DrawCanvas(const Canvas& canvas, int screenWidth, int screenHeight);
     void QueueUiTree(const GameObject& object, float scale, bool isRoot);

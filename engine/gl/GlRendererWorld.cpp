@@ -28,7 +28,7 @@ float Hash01(std::uint32_t seed, std::uint32_t index, std::uint32_t channel) {
 
 }  // namespace
 
-void GlRenderer::QueueWorldQuads(const Camera& camera) {
+void GlRenderer::QueueWorldQuads(const Camera& camera, unsigned mask) {
     // A quad in its object's x-y plane, centred on it; seen from -z it reads left to right.
     auto queue = [&](const GameObject& o, unsigned texture, glm::vec2 size, const glm::vec4& color) {
         const glm::mat4 m = o.transform().localToWorld();
@@ -38,11 +38,11 @@ void GlRenderer::QueueWorldQuads(const Camera& camera) {
         PushQuad(texture, false, p, glm::vec2(0, 0), glm::vec2(1, 1), color);
     };
     for (const SpriteRenderer* s : spriteRenderers_) {
-        if (!InMask(camera.cullingMask, s->gameObject().layer)) continue;
+        if (!InMask(mask, s->gameObject().layer)) continue;
         queue(s->gameObject(), TextureFor(s->sprite), s->size, s->color);
     }
     for (const TextMesh* t : textMeshes_) {
-        if (!InMask(camera.cullingMask, t->gameObject().layer) || t->text.empty()) continue;
+        if (!InMask(mask, t->gameObject().layer) || t->text.empty()) continue;
         const TextTexture& tex = text_->Texture(t->text, kWorldTextPixels, TextAlign::Center, false);
         if (!tex.texture) continue;
         const int lines = 1 + static_cast<int>(std::count(t->text.begin(), t->text.end(), '\n'));

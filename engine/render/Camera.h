@@ -20,6 +20,10 @@ public:
     float depth = 0.0f;          // lower draws first
     bool drawsWorld = true;      // false: a UI camera
     unsigned cullingMask = ~0u;  // render layers drawn
+    // Render layers of cullingMask drawn over the UI rather than under it: after the
+    // game's canvases (sort order below Canvas::kOverlaySortOrder), over a fresh depth, and
+    // under the window's overlays (from that sort order on).
+    unsigned overUiMask = 0;
     glm::vec4 clearColor{0.45f, 0.7f, 0.95f, 1.0f};
     bool clears = true;
 

@@ -12,6 +12,9 @@ class Canvas : public Behaviour<Canvas> {
 public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
+    // Canvases from this sort order on cover the whole game (the platform's banner and
+    // overlays); cameras' over-UI layers draw under them, over the rest.
+    static constexpr int kOverlaySortOrder = 1000;
     Camera* camera = nullptr;
     int sortOrder = 0;
 

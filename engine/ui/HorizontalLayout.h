@@ -13,6 +13,7 @@ class GameObject;
 
 class HorizontalLayout : public Behaviour<HorizontalLayout> {
 public:
+    static constexpr bool kStepsWhileFrozen = true;  // the UI goes on over a held game
     float paddingLeft = 0.0f;
     float paddingRight = 0.0f;
     float spacing = 0.0f;

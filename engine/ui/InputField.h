@@ -22,6 +22,7 @@ enum class KeyboardType { Default, NumberPad };
 
 class InputField : public Behaviour<InputField, UiElement> {
 public:
+    static constexpr bool kStepsWhileFrozen = true;  // the UI goes on over a held game
     InputField() {
         raycastTarget = true;
         text.reserve(32);

@@ -16,6 +16,7 @@ class GameObject;
 
 class ScrollRect : public Behaviour<ScrollRect, UiElement> {
 public:
+    static constexpr bool kStepsWhileFrozen = true;  // the UI goes on over a held game
     ScrollRect() { raycastTarget = true; }
     // A copy inside a copied tree scrolls the copy's own content.
     ScrollRect(const ScrollRect& other);

@@ -57,6 +57,8 @@ public:
     virtual void ReportScore(std::int64_t score, std::string_view leaderboardId, ReportDone done) = 0;
     virtual void ShowLeaderboard(std::string_view leaderboardId) = 0;
     virtual void ShowAchievements() = 0;
+    // One of the client's own screens (leaderboard, achievements, saved games) covers the game now.
+    virtual bool IsShowingScreen() const = 0;
 
     virtual void ShowSelectSavedGame(const SavedGameScreen& screen, SelectDone done) = 0;
     virtual void OpenSavedGame(std::string_view name, DataSource source, ConflictStrategy strategy,

@@ -14,6 +14,7 @@ namespace platform::ads {
 
 class AdBannerStrip : public engine::Behaviour<AdBannerStrip> {
 public:
+    static constexpr bool kStepsWhileFrozen = true;  // a window resized under a held game
     void Show(bool shown);
     bool shown() const;
     // Follows the screen's size and dpi, which a window may change.

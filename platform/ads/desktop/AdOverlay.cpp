@@ -24,6 +24,7 @@ void AdOverlay::Begin(Play play) {
     elapsed_ = 0.0f;
     ended_ = false;
     showing_ = true;
+    gameObject().engine().SetFrozenBy(this, true);
     if (title) title->SetText(play_.rewarded ? "Rewarded video" : "Advertisement");
     Refresh();
     gameObject().SetActive(true);
@@ -33,22 +34,29 @@ void AdOverlay::Close() {
     if (!showing_) return;
     showing_ = false;
     gameObject().SetActive(false);
+    gameObject().engine().SetFrozenBy(this, false);
     // Taken out first: the handler may start the next show.
     auto onClosed = std::move(play_.onClosed);
     play_ = {};
     if (onClosed) onClosed(ended_);
 }
 
+void AdOverlay::OnDetached(engine::Engine& engine) { engine.SetFrozenBy(this, false); }
+
 void AdOverlay::Update() {
     if (!showing_) return;
-    elapsed_ += gameObject().engine().deltaTime();
+    engine::Engine& engine = gameObject().engine();
+    if (engine.input().GetKeyDown(engine::Key::Escape)) {
+        Close();
+        return;
+    }
+    elapsed_ += engine.deltaTime();
     if (play_.closeAt >= 0.0f && elapsed_ >= play_.closeAt && !ended_) {
         Close();
         return;
     }
     if (!ended_ && elapsed_ >= play_.seconds) {
         ended_ = true;
-        if (play_.onEnded) play_.onEnded();
         if (play_.closesAtEnd) {
             Close();
             return;

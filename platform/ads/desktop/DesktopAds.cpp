@@ -13,9 +13,11 @@ namespace platform::ads {
 
 namespace {
 
-// Ticks the services once a frame; owns them, so they go with the scene.
+// Ticks the services once a frame; owns them, so they go with the scene. A network's
+// loads go on while the game is held.
 class DesktopAdsDriver : public engine::Behaviour<DesktopAdsDriver> {
 public:
+    static constexpr bool kStepsWhileFrozen = true;
     std::shared_ptr<DesktopAds> ads;
     void Update() override {
         if (ads) ads->Tick(gameObject().engine().deltaTime());
@@ -102,7 +104,7 @@ public:
         auto services = services_.lock();
         if (!services || !loaded()) return;
         std::weak_ptr<DesktopInterstitial> me = weak_from_this();
-        if (!services->Play(false, {}, [services = services_, me](bool) {
+        if (!services->Play(false, [services = services_, me](bool) {
                 if (auto s = services.lock())
                     s->Post([me] {
                         if (auto ad = me.lock(); ad && !ad->destroyed()) ad->OnAdClosed.Raise(*ad);
@@ -131,18 +133,16 @@ public:
         auto post = [weakServices](std::function<void()> event) {
             if (auto s = weakServices.lock()) s->Post(std::move(event));
         };
-        if (!services->Play(
-                true,
-                [post, me] {
-                    post([me] {
-                        if (auto ad = me.lock()) ad->OnUserEarnedReward.Raise(*ad, Reward{"coins", 1.0});
-                    });
-                },
-                [post, me](bool) {
-                    post([me] {
-                        if (auto ad = me.lock()) ad->OnAdClosed.Raise(*ad);
-                    });
-                }))
+        // The reward is earned at the end but, as the phone's client does for a game paused
+        // under its activity, delivered once the video is closed: just before the close.
+        if (!services->Play(true, [post, me](bool ended) {
+                post([me, ended] {
+                    const auto ad = me.lock();
+                    if (!ad) return;
+                    if (ended) ad->OnUserEarnedReward.Raise(*ad, Reward{"coins", 1.0});
+                    ad->OnAdClosed.Raise(*ad);
+                });
+            }))
             return;
         shown_ = true;  // one show per object
         Use();
@@ -241,7 +241,7 @@ void DesktopAds::Show(std::string_view placementId, std::function<void(ShowResul
     }
     networkShowing_ = true;
     // The network tells how it ended once it is closed; it loads its next video itself.
-    Play(true, {}, [this, report](bool ended) {
+    Play(true, [this, report](bool ended) {
         networkShowing_ = false;
         networkReadyIn_ = settings_.networkReadySeconds;
         report(ended ? ShowResult::Finished : ShowResult::Skipped);
@@ -272,7 +272,7 @@ void DesktopAds::Track(const std::shared_ptr<Loadable>& ad) {
 
 void DesktopAds::SetBannerShown(bool shown) { banner_->Show(shown); }
 
-bool DesktopAds::Play(bool rewarded, std::function<void()> onEnded, std::function<void(bool ended)> onClosed) {
+bool DesktopAds::Play(bool rewarded, std::function<void(bool ended)> onClosed) {
     if (overlay_->showing()) return false;
     AdOverlay::Play play;
     play.seconds = settings_.videoSeconds;
@@ -280,7 +280,6 @@ bool DesktopAds::Play(bool rewarded, std::function<void()> onEnded, std::functio
     // Skipping viewers close a video halfway.
     if (rewarded && skipsVideos()) play.closeAt = settings_.videoSeconds * 0.5f;
     play.closesAtEnd = settings_.closesAtEnd;
-    play.onEnded = std::move(onEnded);
     play.onClosed = std::move(onClosed);
     overlay_->Begin(std::move(play));
     return true;

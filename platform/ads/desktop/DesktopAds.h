@@ -76,7 +76,7 @@ public:
     void Track(const std::shared_ptr<Loadable>& ad);
     void SetBannerShown(bool shown);
     // Plays a full-screen advert on the overlay; false while another one shows.
-    bool Play(bool rewarded, std::function<void()> onEnded, std::function<void(bool ended)> onClosed);
+    bool Play(bool rewarded, std::function<void(bool ended)> onClosed);
 
 private:
     engine::Engine& engine_;

@@ -16,7 +16,7 @@
 namespace platform {
 namespace {
 
-constexpr int kOverlaySortOrder = 1000;  // over every canvas of the game
+constexpr int kOverlaySortOrder = engine::Canvas::kOverlaySortOrder;  // over every canvas of the game
 constexpr glm::vec4 kShade(0.0f, 0.0f, 0.0f, 0.6f);
 constexpr glm::vec4 kCard(0.96f, 0.96f, 0.98f, 1.0f);
 constexpr glm::vec4 kHeader(0.10f, 0.45f, 0.30f, 1.0f);
@@ -128,7 +128,7 @@ DesktopGameServices::~DesktopGameServices() {
 }
 
 void DesktopGameServices::After(float seconds, std::function<void()> run) {
-    pending_.push_back({engine_.time() + seconds, order_++, std::move(run)});
+    pending_.push_back({engine_.appTime() + seconds, order_++, std::move(run)});
 }
 
 void DesktopGameServices::Advance(double now) {

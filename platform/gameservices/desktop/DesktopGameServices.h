@@ -1,8 +1,9 @@
 #pragma once
 // The desktop stand-in for the phone's game-services client. Its "cloud" is a SQLite file
-// of its own in the app's folder; its screens are overlays over the game; sign-in and
-// every transfer take a little game time, as a real service's do, and complete from the
-// engine's frame loop on the main thread.
+// of its own in the app's folder; its screens are overlays over the game that hold the
+// game still and take the back key, as the phone's activities do; sign-in and every
+// transfer take a little time of the app's clock, as a real service's do (a held game does
+// not stop them), and complete from the engine's frame loop on the main thread.
 #include "platform/gameservices/GameServices.h"
 #include "platform/gameservices/desktop/CloudStore.h"
 
@@ -44,6 +45,7 @@ public:
     void ReportScore(std::int64_t score, std::string_view leaderboardId, ReportDone done) override;
     void ShowLeaderboard(std::string_view leaderboardId) override;
     void ShowAchievements() override;
+    bool IsShowingScreen() const override { return screen_ != Screen::None; }
     void ShowSelectSavedGame(const SavedGameScreen& screen, SelectDone done) override;
     void OpenSavedGame(std::string_view name, DataSource source, ConflictStrategy strategy, OpenDone done) override;
     void ReadSavedGame(const SavedGame& game, ReadDone done) override;

@@ -18,7 +18,18 @@ std::span<const engine::Operation> GameServicesOverlay::Operations() const {
 }
 
 void GameServicesOverlay::Update() {
-    if (services) services->Advance(gameObject().engine().time());
+    engine::Engine& engine = gameObject().engine();
+    // A screen that showed as the frame began takes its back key; one a completion below
+    // brings up waits for the next.
+    if (showing() && engine.input().GetKeyDown(engine::Key::Escape)) Close();
+    if (services) services->Advance(engine.appTime());
+}
+
+void GameServicesOverlay::OnDetached(engine::Engine& engine) { engine.SetFrozenBy(this, false); }
+
+void GameServicesOverlay::Shown() {
+    shade->SetActive(true);
+    gameObject().engine().SetFrozenBy(this, true);
 }
 
 void GameServicesOverlay::PickSlot(int row) {
@@ -55,7 +66,7 @@ void GameServicesOverlay::ShowSlots(const std::string& heading, const std::vecto
         rows[i].deleteButton->SetActive(allowDelete);
     }
     newButton->SetActive(allowCreate);
-    shade->SetActive(true);
+    Shown();
 }
 
 void GameServicesOverlay::ShowText(const std::string& heading, const std::string& text) {
@@ -64,11 +75,12 @@ void GameServicesOverlay::ShowText(const std::string& heading, const std::string
     body->SetText(text);
     for (Row& r : rows) r.object->SetActive(false);
     newButton->SetActive(false);
-    shade->SetActive(true);
+    Shown();
 }
 
 void GameServicesOverlay::Hide() {
     if (shade) shade->SetActive(false);
+    gameObject().engine().SetFrozenBy(this, false);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop game services' own screens, drawn over the game on a canvas of their own:
 // the saved-game selection (slots, create, delete, close), a leaderboard and the
-// achievements. Its frame step also delivers the services' due completions.
+// achievements. While one shows, the game's clock is held and the back key closes it.
+// Its frame step, which goes on while the game is held, also delivers the services' due
+// completions.
 #include "engine/core/Component.h"
 
 #include <array>
@@ -22,6 +24,7 @@ class DesktopGameServices;
 class GameServicesOverlay : public engine::Behaviour<GameServicesOverlay> {
 public:
     static constexpr int kMaxRows = 10;
+    static constexpr bool kStepsWhileFrozen = true;
 
     struct Row {
         engine::GameObject* object = nullptr;
@@ -55,7 +58,11 @@ public:
     void ShowText(const std::string& heading, const std::string& text);
     void Hide();
 
+protected:
+    void OnDetached(engine::Engine& engine) override;
+
 private:
+    void Shown();
     std::vector<std::string> slotNames_;
 };
 
