@@ -10,6 +10,7 @@ class Text;
 
 class ShareNotice : public engine::Behaviour<ShareNotice> {
 public:
+    static constexpr bool kStepsWhileFrozen = true;  // times out over a run held by a dialog too
     engine::Text* NoticeText = nullptr;
     float shownSeconds = 2.0f;
     float leftTime = 0.0f;  // until it hides itself

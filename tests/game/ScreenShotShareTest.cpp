@@ -219,6 +219,19 @@ TEST_P(ShareNoticeTest, AShareThatWentOutSaysSoForTwoSecondsAndTakesNoTouches) {
     EXPECT_FALSE(notice().ActiveStateGet());
 }
 
+// A share from the viewer over a run that the viewer holds still: the notice times out
+// all the same, not when the run goes on.
+TEST_P(ShareNoticeTest, TheNoticeTimesOutWhileTheGameIsHeld) {
+    StartUp();
+    hub().IntroPanel_OnClick();
+    engine().SetFrozen(true);
+    ShareByTap();
+    ASSERT_TRUE(notice().ActiveStateGet());
+    Seconds(2.1f);
+    EXPECT_FALSE(notice().ActiveStateGet());
+    engine().SetFrozen(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shares, ShareNoticeTest,
                          ::testing::Values(ShareRoute::Link, ShareRoute::NewCarPopup, ShareRoute::Viewer),
                          [](const auto& info) {
