@@ -2,7 +2,9 @@
 # then configures and builds (Release): BUILD_TARGET when set (play.sh: the game alone),
 # else everything. Sourced, not run; what it says goes to standard error, so that
 # standard output carries only what the game prints.
-PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
+# A script that builds less (coupons.sh: the coupon service alone) sets PACKAGES and
+# CMAKE_ARGS itself before sourcing this.
+[ -n "${PACKAGES+set}" ] || PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libglm-dev libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei
   libfontconfig-dev libgl1-mesa-dri libcli11-dev libboost-dev)
@@ -56,7 +58,7 @@ fresh_build_dir() {
 BUILD_DIR=${BUILD_DIR:-build}
 fresh_build_dir "$BUILD_DIR"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >&2
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >&2
 fi
 # Build output goes to standard error, so that what the game prints stays on standard
 # output. The lines of a build that had nothing to do are dropped, so that with a built
