@@ -66,7 +66,6 @@ void BuildCouponMenu(SceneContext& ctx) {
 
     menu.StatusText = &ui.Label(card, "StatusText", UiRect::At(UiAnchor::Top, vec2(0, 540), vec2(860, 200)), 56, "",
                                 look::kWhite);
-    menu.StatusText->bestFit = true;
 
     auto& insert = ui.Button(card, "InsertBtn", UiRect::At(UiAnchor::Top, vec2(-215, 820), vec2(400, 170)), kInsert,
                              menu, "InsertBtn_OnClick");

@@ -37,7 +37,6 @@ void BuildFinishMenu(SceneContext& ctx) {
         ui.Panel(panel, "Card", UiRect::At(UiAnchor::Centre, vec2(0), vec2(940, 1160)), look::kCard, true).gameObject();
     menu.FinishAskText = &ui.Label(card, "FinishAskText", UiRect::At(UiAnchor::Top, vec2(0, 190), vec2(860, 220)), 72,
                                    "Are you sure you want to quit?", look::kWhite);
-    menu.FinishAskText->bestFit = true;
     auto& yes = ui.Button(card, "FinishYesBtn", UiRect::At(UiAnchor::Top, vec2(-215, 420), vec2(400, 170)), look::kRed,
                           menu, "FinishYesBtn_OnClick");
     menu.FinishYesText = &ui.Label(yes.gameObject(), "FinishYesText", UiRect::Fill(16), look::kButtonFont, "Yes");
@@ -47,7 +46,6 @@ void BuildFinishMenu(SceneContext& ctx) {
 
     menu.Recommend_Text = &ui.Label(card, "Recommend_Text", UiRect::At(UiAnchor::Top, vec2(0, 640), vec2(860, 140)), 44,
                                     "Please also download the [Tarnwheel - Brisklane] ~", look::kGold);
-    menu.Recommend_Text->bestFit = true;
     // Four to a row, in the table's order.
     int i = 0;
     for (const auto& [index, link] : menu.RecommendStoreLinks) {
@@ -57,7 +55,6 @@ void BuildFinishMenu(SceneContext& ctx) {
         auto& button = ui.Button(card, name.c_str(), UiRect::At(UiAnchor::Top, vec2(x, y), kPromoButton), kPromo, menu,
                                  "Recommend_Btn_OnClick", index);
         engine::Text& label = ui.Label(button.gameObject(), "Text", UiRect::Fill(12), 34, GameName(link), look::kWhite);
-        label.bestFit = true;
         label.wrap = false;  // a name shrinks rather than breaks
         ++i;
     }

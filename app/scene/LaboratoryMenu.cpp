@@ -49,7 +49,6 @@ LaboratoryItem& BuildRow(SceneContext& ctx, engine::GameObject& parent, Laborato
     item.UpgradeBtnValueText = &ui.Label(b, "UpgradeBtnValueText",
                                          UiRect::At(UiAnchor::Right, vec2(-45, 0), vec2(80, 60)), 32, "",
                                          look::kWhite);
-    item.UpgradeBtnValueText->bestFit = true;
     if (spec.video) item.UpgradeBtnValueImg->gameObject().SetActive(false);
 
     item.DisableBtnImage = &ui.Panel(row, "DisableBtnImage", buttonRect, kDisabled);

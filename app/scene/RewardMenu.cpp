@@ -27,7 +27,6 @@ engine::Text& ButtonPair(SceneContext& ctx, engine::GameObject& face, Reward_Men
     auto& yes = ui.Button(face, yesName, UiRect::At(UiAnchor::Bottom, vec2(-215, -140), kHalfButton), look::kVideo,
                           menu, yesOperation);
     engine::Text& label = ui.Label(yes.gameObject(), "Text", UiRect::Fill(16), look::kButtonFont, yesText, look::kWhite);
-    label.bestFit = true;
     auto& close = ui.Button(face, "ColseBtn", UiRect::At(UiAnchor::Bottom, vec2(215, -140), kHalfButton), look::kPlain,
                             menu, "ColseBtn_OnClick");
     engine::Text& no = ui.Label(close.gameObject(), "Text", UiRect::Fill(16), look::kButtonFont,
@@ -40,7 +39,6 @@ engine::Text& ButtonPair(SceneContext& ctx, engine::GameObject& face, Reward_Men
 engine::Text& Question(SceneContext& ctx, engine::GameObject& face, const char* name, const char* text, float height) {
     engine::Text& q = ctx.layout.Label(face, name, UiRect::At(UiAnchor::Top, vec2(0, 90 + height * 0.5f), vec2(860, height)),
                                        56, text, menulook::kWhite);
-    q.bestFit = true;
     return q;
 }
 
