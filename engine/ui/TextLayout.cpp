@@ -76,8 +76,7 @@ bool IsWordCharacter(char32_t c) {
     if (IsIdeographic(c))
         return (InRange(c, 0x3041, 0x30FA) && c != 0x30A0) || InRange(c, 0x3400, 0x4DBF) || InRange(c, 0x4E00, 0x9FFF) ||
                InRange(c, 0xF900, 0xFAFF) || InRange(c, 0x20000, 0x3134F);
-    return IsLetter(c) && !IsCombining(c) && !InRange(c, 0x2000, 0x2BFF) && c != 0xD7 &&
-           c != 0xF7;
+    return IsLetter(c) && !IsCombining(c) && !InRange(c, 0x2000, 0x2BFF) && c != 0xD7 && c != 0xF7;
 }
 
 }  // namespace
