@@ -66,7 +66,6 @@ void BuildCouponMenu(SceneContext& ctx) {
 
     menu.StatusText = &ui.Label(card, "StatusText", UiRect::At(UiAnchor::Top, vec2(0, 540), vec2(860, 200)), 56, "",
                                 look::kWhite);
-    menu.StatusText->bestFit = true;
 
     auto& insert = ui.Button(card, "InsertBtn", UiRect::At(UiAnchor::Top, vec2(-215, 820), vec2(400, 170)), kInsert,
                              menu, "InsertBtn_OnClick");
@@ -78,8 +77,9 @@ void BuildCouponMenu(SceneContext& ctx) {
     // Its opener. The main menu lies under the start menu, which is open whenever no run
     // is, so the opener sits on the start menu's top bar, left of the level badge.
     if (Game_Start_Menu* start = ctx.scene.startMenu) {
+        // Low enough that its word, at a third of the height, fits across.
         auto& open = ui.Button(start->gameObject(), "Coupon_Menu_Btn",
-                               UiRect::At(UiAnchor::TopLeft, vec2(125, 130), vec2(190, 150)), look::kPlain, menu,
+                               UiRect::At(UiAnchor::TopLeft, vec2(125, 130), vec2(210, 110)), look::kPlain, menu,
                                "Coupon_Menu_Open");
         ui.Label(open.gameObject(), "Text", UiRect::Fill(10), 40, "COUPON", look::kWhite);
     }

@@ -20,8 +20,8 @@ constexpr vec4 kPanelBack(0.0f, 0.0f, 0.0f, 0.35f);
 constexpr vec4 kWhite(1.0f);
 
 // The top row, left to right: run coins, the distance counter, the percent. The counter
-// stretches between the other two, so on tall screens (where the reference layout is
-// scaled past the screen's width) it narrows and the gaps stay.
+// stretches between the other two, so on a wider canvas (a tablet's) it widens and the
+// gaps stay.
 constexpr float kTopRowY = 110.0f, kTopRowHeight = 150.0f, kEdgeMargin = 30.0f, kGap = 20.0f;
 constexpr float kCoinsWidth = 200.0f, kPercentWidth = 240.0f;
 

@@ -13,8 +13,10 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 constexpr vec4 kPromo(0.22f, 0.46f, 0.78f, 1.0f);
-constexpr vec2 kPromoButton(200.0f, 150.0f);
-constexpr float kPromoStep = 215.0f;
+// Two to a row: a game's name, one word, reads at a third of the button's height.
+constexpr vec2 kPromoButton(420.0f, 100.0f);
+constexpr float kPromoStepX = 440.0f, kPromoStepY = 115.0f, kPromoFirstY = 740.0f;
+constexpr float kCardWidth = 940.0f;
 
 // A game's short name from its store link: the package id's last part ("pebblepuzzle").
 std::string GameName(const std::string& link) {
@@ -33,31 +35,31 @@ void BuildFinishMenu(SceneContext& ctx) {
     menu.DataControl = ctx.scene.data;
     menu.RecommendStoreLinks = ctx.content.settings.recommendStoreLinks;
 
+    const int rows = (static_cast<int>(menu.RecommendStoreLinks.size()) + 1) / 2;
+    const float cardHeight = kPromoFirstY + kPromoStepY * static_cast<float>(rows) + 10.0f;
     engine::GameObject& card =
-        ui.Panel(panel, "Card", UiRect::At(UiAnchor::Centre, vec2(0), vec2(940, 1160)), look::kCard, true).gameObject();
-    menu.FinishAskText = &ui.Label(card, "FinishAskText", UiRect::At(UiAnchor::Top, vec2(0, 190), vec2(860, 220)), 72,
+        ui.Panel(panel, "Card", UiRect::At(UiAnchor::Centre, vec2(0), vec2(kCardWidth, cardHeight)), look::kCard, true)
+            .gameObject();
+    menu.FinishAskText = &ui.Label(card, "FinishAskText", UiRect::At(UiAnchor::Top, vec2(0, 170), vec2(860, 200)), 72,
                                    "Are you sure you want to quit?", look::kWhite);
-    menu.FinishAskText->bestFit = true;
-    auto& yes = ui.Button(card, "FinishYesBtn", UiRect::At(UiAnchor::Top, vec2(-215, 420), vec2(400, 170)), look::kRed,
+    auto& yes = ui.Button(card, "FinishYesBtn", UiRect::At(UiAnchor::Top, vec2(-215, 380), vec2(400, 170)), look::kRed,
                           menu, "FinishYesBtn_OnClick");
     menu.FinishYesText = &ui.Label(yes.gameObject(), "FinishYesText", UiRect::Fill(16), look::kButtonFont, "Yes");
-    auto& close = ui.Button(card, "Finish_Menu_CloseBtn", UiRect::At(UiAnchor::Top, vec2(215, 420), vec2(400, 170)),
+    auto& close = ui.Button(card, "Finish_Menu_CloseBtn", UiRect::At(UiAnchor::Top, vec2(215, 380), vec2(400, 170)),
                             look::kPlain, menu, "Finish_Menu_Close");
     menu.FinishCloseText = &ui.Label(close.gameObject(), "FinishCloseText", UiRect::Fill(16), look::kButtonFont, "No");
 
-    menu.Recommend_Text = &ui.Label(card, "Recommend_Text", UiRect::At(UiAnchor::Top, vec2(0, 640), vec2(860, 140)), 44,
+    menu.Recommend_Text = &ui.Label(card, "Recommend_Text", UiRect::At(UiAnchor::Top, vec2(0, 580), vec2(860, 140)), 44,
                                     "Please also download the [Tarnwheel - Brisklane] ~", look::kGold);
-    menu.Recommend_Text->bestFit = true;
-    // Four to a row, in the table's order.
+    // Two to a row, in the table's order.
     int i = 0;
     for (const auto& [index, link] : menu.RecommendStoreLinks) {
-        const float x = (static_cast<float>(i % 4) - 1.5f) * kPromoStep;
-        const float y = 820.0f + static_cast<float>(i / 4) * (kPromoButton.y + 20.0f);
+        const float x = (static_cast<float>(i % 2) - 0.5f) * kPromoStepX;
+        const float y = kPromoFirstY + static_cast<float>(i / 2) * kPromoStepY;
         const std::string name = "Recommend_Btn_" + std::to_string(index);
         auto& button = ui.Button(card, name.c_str(), UiRect::At(UiAnchor::Top, vec2(x, y), kPromoButton), kPromo, menu,
                                  "Recommend_Btn_OnClick", index);
-        engine::Text& label = ui.Label(button.gameObject(), "Text", UiRect::Fill(12), 34, GameName(link), look::kWhite);
-        label.bestFit = true;
+        engine::Text& label = ui.Label(button.gameObject(), "Text", UiRect::Fill(12), 44, GameName(link), look::kWhite);
         label.wrap = false;  // a name shrinks rather than breaks
         ++i;
     }

@@ -44,7 +44,6 @@ void BuildInfoPanel(SceneContext& ctx) {
         engine::Button& button = ui.Button(panel, (std::string(m.name) + "Btn").c_str(), UiRect::Fill(),
                                            glm::vec4(0.0f), info, "DisplayTextPanel_Close");
         engine::Text& text = ui.Label(button.gameObject(), m.name, UiRect::Fill(40), 52, m.words, look::kWhite);
-        text.bestFit = true;
         info.*m.button = &button;
         info.*m.text = &text;
         button.gameObject().SetActive(false);

@@ -42,14 +42,15 @@ LaboratoryItem& BuildRow(SceneContext& ctx, engine::GameObject& parent, Laborato
                                        spec.operation);
     engine::GameObject& b = button.gameObject();
     item.UpgradeBtn = &b;
-    item.UpgradeBtnText = &ui.Label(b, "UpgradeBtnText", UiRect::At(UiAnchor::Left, vec2(80, 0), vec2(150, 80)), 38,
+    // Caption, coin and price across the button; the price has room for four digits at a
+    // third of the button's height.
+    item.UpgradeBtnText = &ui.Label(b, "UpgradeBtnText", UiRect::At(UiAnchor::Left, vec2(75, 0), vec2(130, 80)), 38,
                                     spec.caption, look::kWhite);
     item.UpgradeBtnValueImg =
-        &ui.Picture(b, "UpgradeBtnValueImg", UiRect::At(UiAnchor::Right, vec2(-110, 0), vec2(44, 44)), ctx.assets.coin);
+        &ui.Picture(b, "UpgradeBtnValueImg", UiRect::At(UiAnchor::Right, vec2(-128, 0), vec2(44, 44)), ctx.assets.coin);
     item.UpgradeBtnValueText = &ui.Label(b, "UpgradeBtnValueText",
-                                         UiRect::At(UiAnchor::Right, vec2(-45, 0), vec2(80, 60)), 32, "",
+                                         UiRect::At(UiAnchor::Right, vec2(-53, 0), vec2(98, 60)), 32, "",
                                          look::kWhite);
-    item.UpgradeBtnValueText->bestFit = true;
     if (spec.video) item.UpgradeBtnValueImg->gameObject().SetActive(false);
 
     item.DisableBtnImage = &ui.Panel(row, "DisableBtnImage", buttonRect, kDisabled);

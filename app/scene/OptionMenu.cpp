@@ -61,7 +61,6 @@ void BuildOptionMenu(SceneContext& ctx) {
                                    "Load from cloud", look::kWhite);
     menu.CloudNoticeText = &ui.Label(card, "CloudNoticeText", UiRect::At(UiAnchor::Top, vec2(0, 1080), vec2(860, 120)),
                                      40, "Loading replaces the progress on this phone.", look::kWhite);
-    menu.CloudNoticeText->bestFit = true;
 
     auto& exit = ui.Button(card, "ExitBtn", UiRect::At(UiAnchor::Top, vec2(-215, 1320), vec2(400, 170)), look::kRed,
                            menu, "ExitBtn_OnClick");

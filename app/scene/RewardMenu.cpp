@@ -18,19 +18,20 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 constexpr vec2 kCardSize(940.0f, 1100.0f);
-constexpr vec2 kHalfButton(400.0f, 170.0f);
+// The yes button takes the longer words ("Подтвердить"), the close button "No" or "X".
+constexpr vec2 kYesButton(520.0f, 170.0f), kCloseButton(300.0f, 170.0f);
+constexpr float kYesX = -160.0f, kCloseX = 270.0f;
 
 // A yes and a no button side by side at the card's bottom; returns the yes button's label.
 engine::Text& ButtonPair(SceneContext& ctx, engine::GameObject& face, Reward_Menu& menu, const char* yesName,
                          const char* yesOperation, const char* yesText, engine::Text** closeLabel) {
     namespace look = menulook;
     UiLayout& ui = ctx.layout;
-    auto& yes = ui.Button(face, yesName, UiRect::At(UiAnchor::Bottom, vec2(-215, -140), kHalfButton), look::kVideo,
+    auto& yes = ui.Button(face, yesName, UiRect::At(UiAnchor::Bottom, vec2(kYesX, -140), kYesButton), look::kVideo,
                           menu, yesOperation);
     engine::Text& label = ui.Label(yes.gameObject(), "Text", UiRect::Fill(16), look::kButtonFont, yesText, look::kWhite);
-    label.bestFit = true;
-    auto& close = ui.Button(face, "ColseBtn", UiRect::At(UiAnchor::Bottom, vec2(215, -140), kHalfButton), look::kPlain,
-                            menu, "ColseBtn_OnClick");
+    auto& close = ui.Button(face, "ColseBtn", UiRect::At(UiAnchor::Bottom, vec2(kCloseX, -140), kCloseButton),
+                            look::kPlain, menu, "ColseBtn_OnClick");
     engine::Text& no = ui.Label(close.gameObject(), "Text", UiRect::Fill(16), look::kButtonFont,
                                 closeLabel ? "No" : "X", look::kWhite);
     if (closeLabel) *closeLabel = &no;
@@ -41,7 +42,6 @@ engine::Text& ButtonPair(SceneContext& ctx, engine::GameObject& face, Reward_Men
 engine::Text& Question(SceneContext& ctx, engine::GameObject& face, const char* name, const char* text, float height) {
     engine::Text& q = ctx.layout.Label(face, name, UiRect::At(UiAnchor::Top, vec2(0, 90 + height * 0.5f), vec2(860, height)),
                                        56, text, menulook::kWhite);
-    q.bestFit = true;
     return q;
 }
 

@@ -8,11 +8,16 @@
 
 namespace app {
 
+namespace {
+constexpr glm::vec4 kBackdrop(0.04f, 0.05f, 0.12f, 1.0f);
+}  // namespace
+
 void BuildShopMenu(SceneContext& ctx) {
     using glm::vec2;
     namespace look = menulook;
     UiLayout& ui = ctx.layout;
-    auto& back = ui.Panel(*ctx.canvasObject, "FishShop_Menu", UiRect::Fill(), look::kShade, true);
+    // Opaque: it opens over the garage, whose title and padlocks showed through a shade.
+    auto& back = ui.Panel(*ctx.canvasObject, "FishShop_Menu", UiRect::Fill(), kBackdrop, true);
     engine::GameObject& panel = back.gameObject();
     FishShop_Menu& menu = panel.AddComponent<FishShop_Menu>();
     menu.FishObject = ctx.scene.fishObject;

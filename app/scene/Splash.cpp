@@ -14,7 +14,8 @@ void BuildSplash(SceneContext& ctx) {
     UI_Control& hub = *ctx.scene.ui;
     auto& tap = ui.Button(*ctx.canvasObject, "IntroPanel", UiRect::Fill(), glm::vec4(0.0f), hub, "IntroPanel_OnClick");
     engine::GameObject& o = tap.gameObject();
-    auto& band = ui.Panel(o, "TitleBand", UiRect::Row(UiAnchor::Top, 640, 360, 0, 0), look::kShade);
+    // Below the main menu's columns, which show beside the road from the first frame.
+    auto& band = ui.Panel(o, "TitleBand", UiRect::Row(UiAnchor::Centre, 190, 360, 0, 0), look::kShade);
     ui.Label(band.gameObject(), "Title", UiRect::At(UiAnchor::Top, vec2(0, 140), vec2(1000, 200)), 170, "QUILLMERE",
              look::kGold);
     ui.Label(band.gameObject(), "Subtitle", UiRect::At(UiAnchor::Top, vec2(0, 285), vec2(1000, 90)), 56,

@@ -41,6 +41,7 @@ constexpr float kMarkThickness = 12.0f;
 
 // The list: columns of three slots, spacers between every three columns.
 constexpr float kListHeight = 560.0f, kListCentreFromBottom = 470.0f;
+constexpr float kPreviewTop = 440.0f, kPreviewBottomRoom = kListCentreFromBottom + kListHeight * 0.5f + 30.0f;
 constexpr float kPreviewTilt = 22.0f;  // degrees the preview looks down on its car
 constexpr float kColumnWidth = 210.0f, kSpacerWidth = 40.0f;
 constexpr float kListEndRoom = 700.0f;
@@ -99,14 +100,15 @@ void BuildBadges(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& 
                                      engine::TextAlign::Left);
     menu.LevelImg = &b;
 
+    // As wide as the level badge: between the coupon and fold buttons and the right column.
     auto& champion =
-        ui.Panel(panel, "ChampionshipImage", UiRect::At(UiAnchor::Top, vec2(0, 210), vec2(900, 320)), kGold);
+        ui.Panel(panel, "ChampionshipImage", UiRect::At(UiAnchor::Top, vec2(0, 210), vec2(600, 320)), kGold);
     engine::GameObject& c = champion.gameObject();
-    ui.Label(c, "ChampionTitle", UiRect::At(UiAnchor::Top, vec2(0, 60), vec2(860, 80)), 62, "CHAMPIONSHIP", kInk).bold =
+    ui.Label(c, "ChampionTitle", UiRect::At(UiAnchor::Top, vec2(0, 60), vec2(570, 80)), 62, "CHAMPIONSHIP", kInk).bold =
         true;
-    ui.Label(c, "BestTitle", UiRect::At(UiAnchor::Top, vec2(0, 135), vec2(860, 50)), 40, "BEST DISTANCE", kInk);
+    ui.Label(c, "BestTitle", UiRect::At(UiAnchor::Top, vec2(0, 135), vec2(560, 50)), 40, "BEST DISTANCE", kInk);
     menu.ChampionCar_Count_Text =
-        &ui.Label(c, "ChampionCar_Count_Text", UiRect::At(UiAnchor::Top, vec2(0, 230), vec2(860, 130)), 120, "0", kInk);
+        &ui.Label(c, "ChampionCar_Count_Text", UiRect::At(UiAnchor::Top, vec2(0, 230), vec2(560, 130)), 120, "0", kInk);
     menu.ChampionCar_Count_Text->bold = true;
     menu.ChampionshipImage = &c;
     c.SetActive(false);
@@ -114,7 +116,11 @@ void BuildBadges(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& 
 
 void BuildPreview(SceneContext& ctx, engine::GameObject& panel, Game_Start_Menu& menu) {
     UiLayout& ui = ctx.layout;
-    engine::Image& area = ui.Panel(panel, "FishBtnImg", UiRect::Row(UiAnchor::Top, 790, 700, 40, 40), kPreviewBack);
+    // From under the badges down to the list: on a taller screen the preview grows.
+    engine::Image& area =
+        ui.Panel(panel, "FishBtnImg",
+                 UiRect{vec2(0.0f), vec2(1.0f), vec2(40.0f, kPreviewTop), vec2(-40.0f, -kPreviewBottomRoom)},
+                 kPreviewBack);
     // Tilted back: the UI draws its models without perspective, and a car seen level-on
     // shows its side and its front as two flat boxes, like two cars side by side.
     area.gameObject().transform().SetLocalRotation(glm::angleAxis(glm::radians(-kPreviewTilt), glm::vec3(1, 0, 0)));
@@ -175,7 +181,7 @@ void BuildGoButtons(SceneContext& ctx, engine::GameObject& panel, Game_Start_Men
     menu.Go_View = &go("Go_View", "GO!", kGo, UiRect::At(UiAnchor::Bottom, vec2(0, -100), vec2(660, 160)), false);
     // In continue mode the list is hidden: the go button stands big where it was.
     menu.Continue_View = &go("Continue_View", "CONTINUE", kContinue,
-                             UiRect::At(UiAnchor::Bottom, vec2(0, -kListCentreFromBottom), vec2(760, 260)), true);
+                             UiRect::At(UiAnchor::Bottom, vec2(0, -kListCentreFromBottom), vec2(760, 230)), true);
     menu.Continue_View->SetActive(false);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "run/GameRules.h"
 
+#include <algorithm>
+
 namespace app {
 
 engine::GameObject& UiLayout::Object(engine::GameObject& parent, const char* name) {
@@ -45,6 +47,10 @@ engine::Text& UiLayout::Label(engine::GameObject& parent, const char* name, cons
                               std::string_view text, glm::vec4 color, engine::TextAlign align) {
     auto& label = Place(Object(parent, name).AddComponent<engine::Text>(), rect);
     label.fontSize = fontSize;
+    // Every label shrinks rather than cut a word or leave its box; a third of its size is
+    // as small as it goes.
+    label.bestFit = true;
+    label.minFontSize = std::max(1, fontSize / 3);
     label.color = color;
     label.alignment = align;
     label.SetText(text);

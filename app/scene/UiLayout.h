@@ -36,6 +36,7 @@ public:
     // A sprite, tinted by `color`; it lets touches through.
     engine::Image& Picture(engine::GameObject& parent, const char* name, const UiRect& rect, engine::SpritePtr sprite,
                            glm::vec4 color = glm::vec4(1.0f));
+    // A text that shrinks to fit its box (best fit) rather than cut a word or leave the box.
     engine::Text& Label(engine::GameObject& parent, const char* name, const UiRect& rect, int fontSize,
                         std::string_view text, glm::vec4 color = glm::vec4(1.0f),
                         engine::TextAlign align = engine::TextAlign::Center);

@@ -1,8 +1,9 @@
 #pragma once
 // A widget's box in canvas units of the 1080x1920 reference (y downward): anchors on the
-// parent's box (0..1) and offsets from them, which the canvas scales to the screen. Boxes
-// anchored to an edge stay at that edge at every aspect; rows stretched between the left
-// and right edges narrow on tall screens instead of running into their neighbours.
+// parent's box (0..1) and offsets from them, which the canvas scales to the screen. The
+// canvas is 1080 wide and taller on a tall phone, 1920 high and wider on a tablet: boxes
+// anchored to an edge stay at that edge at every aspect, and rows stretched between two
+// edges grow with the room between them.
 #include <glm/glm.hpp>
 
 namespace app {

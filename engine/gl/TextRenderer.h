@@ -76,6 +76,8 @@ public:
     // The size the last Layout drew at (below the style's after a best fit) and its lines.
     int lastPixelSize() const { return lastPixelSize_; }
     size_t lastLineCount() const { return lastLines_; }
+    // How the last Layout broke its text into lines, those left out included.
+    const TextLayout& lastLayout() const { return layout_; }
 
     // Whether one of the fonts has a glyph for every code point (line breaks aside), or a
     // stand-in for it; otherwise the first missing code point goes to *missing.

@@ -189,7 +189,9 @@ bool TextRenderer::LayoutAt(std::string_view utf8, const TextStyle& style, int p
     const auto& lines = layout_.Break(utf8, style.wrap ? width : 0.0f, measure);
     float widest = 0.0f;
     for (const TextLine& l : lines) widest = std::max(widest, l.width);
-    // Half a pixel of slack: boxes come from fractional canvas units.
+    // Half a pixel of slack: boxes come from fractional canvas units. A wrap that cuts a
+    // word or strands its marks does not fit either: a smaller size keeps them whole.
+    if (style.wrap && (layout_.splitWord() || layout_.strandedLine())) return false;
     return static_cast<float>(lines.size()) * static_cast<float>(lineHeight) <= height + 0.5f && widest <= width + 0.5f;
 }
 

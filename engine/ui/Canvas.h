@@ -1,6 +1,8 @@
 #pragma once
-// The root of a UI tree: scales the 1080x1920 reference layout to the screen, drawn
-// inside the viewport of its camera (or the whole screen without one).
+// The root of a UI tree: scales the 1080x1920 reference layout to fit inside the
+// viewport of its camera (or the whole screen without one). The canvas is then the
+// reference size along one side and longer along the other: 1080 units wide and more
+// than 1920 tall on a phone taller than 16:9, 1920 tall and wider on a tablet.
 #include "engine/core/Component.h"
 
 namespace engine {

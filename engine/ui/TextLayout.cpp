@@ -68,6 +68,17 @@ bool IsLetter(char32_t c) {
 
 bool IsHyphen(char32_t c) { return c == '-' || c == 0x2010; }
 
+// What a word is made of: letters and digits of any script, Han, kana and Hangul; not
+// punctuation, symbols or the full-width forms of either.
+bool IsWordCharacter(char32_t c) {
+    if (c < 0x80) return (c >= '0' && c <= '9') || IsLetter(c);
+    if (InRange(c, 0xFF10, 0xFF19) || InRange(c, 0xFF21, 0xFF3A) || InRange(c, 0xFF41, 0xFF5A)) return true;
+    if (IsIdeographic(c))
+        return (InRange(c, 0x3041, 0x30FA) && c != 0x30A0) || InRange(c, 0x3400, 0x4DBF) || InRange(c, 0x4E00, 0x9FFF) ||
+               InRange(c, 0xF900, 0xFAFF) || InRange(c, 0x20000, 0x3134F);
+    return IsLetter(c) && !IsCombining(c) && !InRange(c, 0x2000, 0x2BFF) && c != 0xD7 && c != 0xF7;
+}
+
 }  // namespace
 
 char32_t TextLayout::NextCodePoint(std::string_view s, size_t& i) {
@@ -94,6 +105,7 @@ const std::vector<TextLine>& TextLayout::Break(std::string_view utf8, float maxW
     codePoints_.clear();
     offsets_.clear();
     lines_.clear();
+    splitWord_ = strandedLine_ = false;
     for (size_t i = 0; i < utf8.size();) {
         offsets_.push_back(i);
         codePoints_.push_back(NextCodePoint(utf8, i));
@@ -149,6 +161,7 @@ void TextLayout::BreakParagraph(size_t first, size_t end, float maxWidth, const 
         Emit(first, e, width(first, e));
         return;
     }
+    const size_t firstLine = lines_.size();
     size_t lineStart = first;
     while (lineStart < end) {
         // The last break that fits: where the line ends (spaces dropped) and the next begins.
@@ -181,9 +194,16 @@ void TextLayout::BreakParagraph(size_t first, size_t end, float maxWidth, const 
             size_t k = lineStart + 1;
             while (k < e && (IsCombining(codePoints_[k]) || width(lineStart, k + 1) <= maxWidth)) ++k;
             Emit(lineStart, k, width(lineStart, k));
+            splitWord_ = true;
             lineStart = k;
             break;
         }
+    }
+    for (size_t i = firstLine + 1; i < lines_.size(); ++i) {
+        const TextLine& l = lines_[i];
+        bool word = false;
+        for (size_t k = l.first; k < l.end && !word; ++k) word = IsWordCharacter(codePoints_[k]);
+        if (!word) strandedLine_ = true;
     }
 }
 

@@ -8,7 +8,9 @@
 // and break at spaces, as Korean is set. A line may not start with closing punctuation
 // (including French "mot !") or small kana, nor end with an opening bracket. Only a
 // word wider than the width on its own breaks elsewhere: between characters, never
-// splitting a combining mark from its base.
+// splitting a combining mark from its base. Such a split, and a wrapped line that holds
+// marks alone (an emoticon or a dash pushed off its sentence), are reported: a label that
+// may shrink takes either as not fitting.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,6 +47,11 @@ public:
     const std::vector<TextLine>& Break(std::string_view utf8, float maxWidth, Measure measure);
 
     const std::vector<TextLine>& lines() const { return lines_; }
+    // Whether the last Break cut a word wider than the width between two of its characters.
+    bool splitWord() const { return splitWord_; }
+    // Whether a line the last Break wrapped (not one that '\n' starts) holds no letter or
+    // digit: marks and symbols stranded without their words.
+    bool strandedLine() const { return strandedLine_; }
     const std::u32string& codePoints() const { return codePoints_; }
     std::u32string_view LineCodePoints(const TextLine& line) const {
         return std::u32string_view(codePoints_).substr(line.first, line.end - line.first);
@@ -61,6 +68,8 @@ private:
     std::u32string codePoints_;
     std::vector<size_t> offsets_;  // byte offset of each code point, plus one past the end
     std::vector<TextLine> lines_;
+    bool splitWord_ = false;
+    bool strandedLine_ = false;
 };
 
 }  // namespace engine

@@ -13,7 +13,6 @@
 #include "engine/ui/UiPartSlot.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,8 +26,11 @@ Canvas::Area Canvas::area() const {
     const float H = static_cast<float>(e.screenHeight());
     ViewportRect r = camera ? camera->rect : ViewportRect{};
     Area a{r.x * W, (1.0f - r.y - r.height) * H, r.width * W, r.height * H, 1.0f};
-    // Match width and height half and half, as a phone layout does across aspect ratios.
-    a.scale = std::sqrt((a.width / kReferenceWidth) * (a.height / kReferenceHeight));
+    // The whole reference fits, as the cameras' views fit above the banner: the shorter
+    // side sets the scale and the longer one gains room, where edge-anchored widgets move
+    // out to the screen's edges. Scaling by a mean of the two instead ran a tall phone's
+    // layout past its sides.
+    a.scale = std::min(a.width / kReferenceWidth, a.height / kReferenceHeight);
     return a;
 }
 

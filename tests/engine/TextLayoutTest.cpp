@@ -78,6 +78,44 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"emptyText", "", 10, {}}),
     ParamNames());
 
+// What a label that may shrink reads as not fitting: a word cut in two, or marks wrapped
+// onto a line of their own; a break that '\n' asks for is neither.
+struct WrapFaultCase {
+    const char* name;
+    const char* text;
+    float width;
+    bool splitWord, strandedLine;
+};
+
+void PrintTo(const WrapFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class TextWrapFaultTest : public ::testing::TestWithParam<WrapFaultCase> {};
+
+TEST_P(TextWrapFaultTest, ReportsCutWordsAndStrandedMarks) {
+    const WrapFaultCase& c = GetParam();
+    engine::TextLayout layout;
+    layout.Break(c.text, c.width, FixedWidth);
+    EXPECT_EQ(layout.splitWord(), c.splitWord);
+    EXPECT_EQ(layout.strandedLine(), c.strandedLine);
+    // Each Break starts afresh.
+    layout.Break("ok", 10, FixedWidth);
+    EXPECT_FALSE(layout.splitWord());
+    EXPECT_FALSE(layout.strandedLine());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextWrapFaultTest,
+    ::testing::Values(WrapFaultCase{"wholeWords", "the quick brown fox", 10, false, false},
+                      WrapFaultCase{"wordWiderThanTheLine", "COUPON", 5, true, false},
+                      WrapFaultCase{"laterWordWiderThanTheLine", "ab abcdefgh", 4, true, false},
+                      WrapFaultCase{"tildeAlone", "Tarnwheel ~", 9, false, true},
+                      WrapFaultCase{"emoticonAlone", "부탁드려요. (*´-｀*)", 12, false, true},
+                      WrapFaultCase{"emoticonOnItsOwnLineByRequest", "부탁드려요.\n(*´-｀*)", 12, false, false},
+                      WrapFaultCase{"digitsAreAWord", "Level 12", 5, false, false},
+                      WrapFaultCase{"kanaAreWords", "ゲームオーバー", 6, false, false},
+                      WrapFaultCase{"noWidthNoWrap", "COUPON ~", 0, false, false}),
+    ParamNames());
+
 TEST(TextLayoutTest, LineWidthsLeaveOutTrailingSpacesAndIndicesMatchBytes) {
     engine::TextLayout layout;
     const auto& lines = layout.Break("  ab cd  \n한글", 8, FixedWidth);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -69,13 +70,23 @@ class UiLayout : public UiTest, public ::testing::WithParamInterface<LayoutCase>
 
 }  // namespace
 
-TEST_F(UiTest, CanvasScalesTheReferenceLayoutToTheScreen) {
-    EXPECT_FLOAT_EQ(canvas.area().scale, 0.5f);
-    e.SetScreen(1080, 1920, 320.0f);
-    EXPECT_FLOAT_EQ(canvas.area().scale, 1.0f);
-    // A wider screen matches width and height half and half.
-    e.SetScreen(1080, 1080, 320.0f);
-    EXPECT_NEAR(canvas.area().scale, 0.75f, 1e-5f);
+// The reference fits whole: the shorter side sets the scale, so a 1080-unit row spans a
+// tall phone's width exactly and a 1920-unit column a tablet's height.
+TEST_F(UiTest, CanvasFitsTheWholeReferenceLayoutOnEveryShape) {
+    struct Shape {
+        int width, height;
+        float scale;
+    };
+    for (const Shape& s : {Shape{540, 960, 0.5f}, Shape{1080, 1920, 1.0f}, Shape{1080, 2400, 1.0f},
+                           Shape{1440, 3360, 4.0f / 3.0f}, Shape{1536, 2048, 2048.0f / 1920.0f},
+                           Shape{1080, 1080, 1080.0f / 1920.0f}}) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        e.SetScreen(s.width, s.height, 320.0f);
+        const Canvas::Area a = canvas.area();
+        EXPECT_NEAR(a.scale, s.scale, 1e-5f);
+        EXPECT_LE(Canvas::kReferenceWidth * a.scale, a.width + 1e-3f);
+        EXPECT_LE(Canvas::kReferenceHeight * a.scale, a.height + 1e-3f);
+    }
 }
 
 TEST_P(UiLayout, AnchorsAndOffsetsMapToPixels) {
@@ -133,7 +144,7 @@ TEST_P(UiViewport, CanvasKeepsToItsCamerasViewport) {
     ExpectRect(ScreenRect{a.x, a.y, a.width, a.height}, c.expected.x, c.expected.y, c.expected.width,
                c.expected.height);
     ExpectRect(full.screenRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
-    EXPECT_NEAR(a.scale, std::sqrt((c.expected.width / 1080.0f) * (c.expected.height / 1920.0f)), 1e-5f);
+    EXPECT_NEAR(a.scale, std::min(c.expected.width / 1080.0f, c.expected.height / 1920.0f), 1e-5f);
     EXPECT_TRUE(OverUiAfterTap(c.inside));
     EXPECT_FALSE(OverUiAfterTap(c.outside));
 }

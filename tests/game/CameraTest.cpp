@@ -3,12 +3,17 @@
 #include "data/Data.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "ui/UI_Control.h"
 #include "services/Sound_Control.h"
 #include "tests/game/RunStaging.h"
 
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -224,6 +229,47 @@ INSTANTIATE_TEST_SUITE_P(Camera, CameraSizeTest,
                          ::testing::Values(SizeCase{0, 7.0f}, SizeCase{1, 4.0f}, SizeCase{2, 4.5f}, SizeCase{3, 5.0f},
                                            SizeCase{4, 5.5f}, SizeCase{5, 6.0f}, SizeCase{6, 6.5f},
                                            SizeCase{7, 7.0f}, SizeCase{-1, 7.0f}));
+
+// The panel holds the size buttons, levels 1 to 7, each pressable where it is drawn and
+// storing its size; its own close hides it again.
+TEST_F(CameraTest, CameraSizePanelOffersEverySizeAndClosesByItsOwnButton) {
+    StartUp();
+    UI_Control& hub = *scene().ui;
+    hub.IntroPanel_OnClick();  // the splash takes every touch
+    hub.CaremaSetPanel_Setting();
+    Frames(1);
+    std::vector<engine::Button*> sizes;
+    engine::Button* close = nullptr;
+    std::vector<engine::GameObject*> open{hub.CaremaSetPanel};
+    while (!open.empty()) {
+        engine::GameObject* o = open.back();
+        open.pop_back();
+        open.insert(open.end(), o->children().begin(), o->children().end());
+        if (auto* b = o->GetComponent<engine::Button>(); b && !b->bindings().empty()) {
+            const std::string_view op = b->bindings().front().operation->name;
+            if (op == "CaremaSetByLevel") sizes.push_back(b);
+            if (op == "CaremaSetPanel_Setting") close = b;
+        }
+    }
+    std::sort(sizes.begin(), sizes.end(),
+              [](engine::Button* a, engine::Button* b) { return a->bindings()[0].argument < b->bindings()[0].argument; });
+    ASSERT_EQ(sizes.size(), 7u);
+    const float expected[] = {4.0f, 4.5f, 5.0f, 5.5f, 6.0f, 6.5f, 7.0f};
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        EXPECT_EQ(sizes[i]->bindings()[0].argument, static_cast<int>(i) + 1);
+        const engine::ScreenRect r = sizes[i]->screenRect();
+        const glm::vec2 centre(r.x + r.width / 2, r.y + r.height / 2);
+        ASSERT_EQ(engine::EventSystem::ButtonAt(engine(), centre), sizes[i]) << "level " << i + 1;
+        Data::orthographicSize = -1.0f;
+        engine().script().ScheduleTap(engine().frameCount(), centre);
+        Frames(3);
+        EXPECT_FLOAT_EQ(Data::orthographicSize, expected[i]) << "level " << i + 1;
+        EXPECT_TRUE(hub.CaremaSetPanel->activeSelf());
+    }
+    ASSERT_NE(close, nullptr);
+    close->Click();
+    EXPECT_FALSE(hub.CaremaSetPanel->activeSelf());
+}
 
 TEST_F(CameraTest, CameraSizePanelButtonShowsAndHidesThePanel) {
     StartUp();

@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/Sound_Control.h"
 #include "tests/game/RunStaging.h"
@@ -189,8 +191,9 @@ TEST_F(FrameLoopTest, OnlyTheFirstFingerIsTestedAgainstThePanels) {
     StartUp();
     StartLevel(4);
     Frames(2);
-    // The camera-size panel covers the middle of the screen, x 70 to 470.
-    scene().ui->CaremaSetPanel->SetActive(true);
+    // A panel that takes touches over the middle of the screen, x 80 to 460.
+    auto& panel = engine().CreateObject("MiddlePanel", &scene().canvas->gameObject()).AddComponent<engine::Image>();
+    panel.Place({0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 500.0f});
 
     // First finger beside the panel, second on it: both taps count.
     Tap(520.0f, 0);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -341,9 +342,11 @@ TEST_F(LocalizingSceneTest, SpanishGetsEnglishAndNoFontChanges) {
 }
 
 // A second set overwrites every text; a font size the first set changed stays unless the
-// second sets it too. Applying a set again changes nothing.
+// second sets it too. Applying a set again changes nothing. (Tables read in scene units
+// one to one, so that their sizes show.)
 TEST_F(LocalizingSceneTest, ASecondSetOverwritesTheTextsButNotTheFirstsFontSizes) {
     StartUp();
+    texts().tableFontUnit = 1.0f;
     const int videoSize = continueVideo().fontSize;
     texts().LanguageSetByCode(L::Russian);
     EXPECT_EQ(boast().text, "Похвастаться");
@@ -363,6 +366,31 @@ TEST_F(LocalizingSceneTest, ASecondSetOverwritesTheTextsButNotTheFirstsFontSizes
     EXPECT_EQ(Localizing::saveIngText, "Speichert.");
     EXPECT_EQ(boast().fontSize, 28);
     EXPECT_EQ(close().fontSize, 28);
+}
+
+// The tables' sizes are read in the scene's units: there a translated caption is as large
+// as the English one it replaces (its box shrinks it if it must), never larger, and a
+// table size below the scene's still shrinks its widget. Switching back to English keeps
+// the sizes, as the tables say.
+TEST_F(LocalizingSceneTest, TableSizesAreReadInTheScenesUnitsAndNeverGrowAWidget) {
+    engine::Text& cloudSave = *scene().optionMenu->CloudSaveText;
+    engine::Text& review = *scene().rewardMenu->ReviewAskText;
+    const int saveSize = cloudSave.fontSize, boastSize = boast().fontSize, reviewSize = review.fontSize;
+    StartUp();
+    ASSERT_GT(texts().tableFontUnit, 1.0f);
+    for (L language : {L::French, L::German, L::Russian, L::Korean}) {
+        texts().LanguageSetByCode(language);
+        EXPECT_EQ(cloudSave.fontSize, saveSize) << Localizing::TextSetInUse().code;
+        EXPECT_EQ(boast().fontSize, boastSize) << Localizing::TextSetInUse().code;
+        EXPECT_EQ(review.fontSize, reviewSize) << Localizing::TextSetInUse().code;
+    }
+    // At half the unit French 20 reads below the scene's caption size, and shrinks it.
+    texts().tableFontUnit *= 0.5f;
+    texts().LanguageSetByCode(L::French);
+    EXPECT_LT(cloudSave.fontSize, saveSize);
+    EXPECT_EQ(cloudSave.fontSize, static_cast<int>(std::lround(20.0f * texts().tableFontUnit)));
+    texts().LanguageSetByCode(L::English);
+    EXPECT_LT(cloudSave.fontSize, saveSize);
 }
 
 // A scene without some dialogs still takes a language: the rows of the widgets nobody

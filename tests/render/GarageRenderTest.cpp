@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/render/SceneWindowTest.h"
+#include "ui/FishShop_Menu.h"
 #include "ui/LaboratoryItem.h"
 #include "ui/Laboratory_Menu.h"
 #include "ui/MyFish_Menu.h"
@@ -46,6 +47,28 @@ TEST_F(GarageRenderTest, UnlockedCarsShowTheirModelsAndLockedOnesShowThemDark) {
         EXPECT_GT(ModelPixels(image, back), static_cast<int>(back.screenRect().width * back.screenRect().height / 8))
             << "car " << car << " drawn in its slot";
     }
+}
+
+// The shop opens over the garage and hides it whole: what it shows is the same with the
+// garage under it or not (no title or padlock of the garage through it).
+TEST_F(GarageRenderTest, TheShopCoversTheGarageCleanly) {
+    MyFish_Menu& garage = *scene().garageMenu;
+    FishShop_Menu& shop = *scene().shopMenu;
+    Data::fishLevel = 4;
+    garage.MyFishMenuSetAndActive();
+    shop.FishShop_MenuSetAndActive();
+    Frames(1);
+    const engine::ImageData over = SceneWindowTest::Capture("shop_over_garage", true);
+    garage.SetActiveFalse();
+    Frames(1);
+    const engine::ImageData alone = SceneWindowTest::Capture("shop_alone", true);
+    ASSERT_EQ(over.width, alone.width);
+    ASSERT_EQ(over.height, alone.height);
+    int differ = 0;
+    for (int y = 0; y < over.height; ++y)
+        for (int x = 0; x < over.width; ++x)
+            differ += render_test::Near(render_test::PixelAt(over, x, y), render_test::PixelAt(alone, x, y), 8) ? 0 : 1;
+    EXPECT_EQ(differ, 0) << "pixels of the garage show through the shop";
 }
 
 TEST_F(GarageRenderTest, LaboratoryShowsItsNineRows) {

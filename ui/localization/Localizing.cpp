@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 engine::SystemLanguage Localizing::GameLanguage = engine::SystemLanguage::English;
 std::string Localizing::saveIngText;
@@ -20,6 +22,8 @@ void Localizing::LanguageSet() { LanguageSetByCode(engine::Engine::Current().sys
 
 void Localizing::LanguageSetByCode(engine::SystemLanguage systemLanguage) {
     GameLanguage = systemLanguage;
+    for (RowWidget& w : RowWidgets)
+        if (w.sceneFontSize == 0) w.sceneFontSize = w.widget->fontSize;
     const localization::TextSet& set = TextSetInUse();
     for (int row = 1; row <= localization::kRowCount; ++row) {
         const std::string_view text = set.rows[row - 1];
@@ -30,7 +34,9 @@ void Localizing::LanguageSetByCode(engine::SystemLanguage systemLanguage) {
     }
     for (const localization::FontSizeChange& change : set.fontSizes)
         for (const RowWidget& w : RowWidgets)
-            if (w.name == change.widget) w.widget->fontSize = change.fontSize;
+            if (w.name == change.widget)
+                w.widget->fontSize = std::min(
+                    w.sceneFontSize, static_cast<int>(std::lround(static_cast<float>(change.fontSize) * tableFontUnit)));
 }
 
 const localization::TextSet& Localizing::TextSetInUse() {

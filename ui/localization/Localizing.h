@@ -41,9 +41,14 @@ public:
         int row;
         std::string name;
         engine::Text* widget;
+        int sceneFontSize = 0;  // the size the scene gave it, kept when a language is first applied
     };
     // Every widget that takes a row; within a row they are written in this order.
     std::vector<RowWidget> RowWidgets;
+    // Scene units per unit of the font-size tables, which were written for a scene of
+    // other units. A table's size, so read, caps the scene's own: a language never draws
+    // a widget larger than the scene made it.
+    float tableFontUnit = 1.0f;
 
     // The system language last applied, whichever it is.
     static engine::SystemLanguage GameLanguage;
@@ -56,7 +61,7 @@ public:
     // Applies the engine's system language.
     void LanguageSet();
     // Writes every row of the language's text set into its receivers, then that set's
-    // font sizes.
+    // font sizes (in scene units, no larger than the scene's).
     void LanguageSetByCode(engine::SystemLanguage systemLanguage);
 
     // The text set of the language last applied ("ko"); the trace reports it.
