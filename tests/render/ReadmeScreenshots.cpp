@@ -134,7 +134,7 @@ TEST_P(ReadmeShapes, SplashStartMenuTapToDriveAndDriving) {
 
 INSTANTIATE_TEST_SUITE_P(Readme, ReadmeShapes, ::testing::Values(kPhone, kTall, kTablet), ParamNames());
 
-TEST_F(ReadmeScreenshots, CrashAndResult) {
+TEST_F(ReadmeScreenshots, Crash) {
     OPEN_OR_SKIP(kPhone, 0);
     StartMenu();
     Drive(0, 60);
