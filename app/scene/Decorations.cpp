@@ -135,10 +135,13 @@ void BuildAeroplane(SceneContext& ctx) {
     });
     // The propeller turns about its own y axis: its y is laid along the flight.
     control.propOn->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), vec3(1, 0, 0)));
+    // The trail runs back toward the camera behind the plane: kept slim and short, and
+    // rising as it goes, so that it trails over the view rather than standing in front of
+    // the road's centre, where the cars drive.
     control.smoke = surface("smoke", vec3(0, 0, -3.2f), [](engine::MeshData& m) {
         for (int i = 0; i < 8; ++i) {
             const float k = static_cast<float>(i);
-            AppendBox(m, vec3(0, 0, -1.2f - 1.6f * k), vec3(0.5f + 0.18f * k), kSmoke);
+            AppendBox(m, vec3(0, 0.12f * k, -0.8f - 0.9f * k), vec3(0.35f + 0.05f * k), kSmoke);
         }
     });
     control.smoke->SetActive(false);
