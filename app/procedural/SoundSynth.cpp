@@ -154,15 +154,49 @@ void FadeEnds(Buffer& buf, float seconds) {
     }
 }
 
-engine::AudioClip Finish(std::string name, const Buffer& buf, float peak) {
+// Takes out any DC (it wastes headroom and thumps at every start and stop) and scales to
+// the peak. A loop loses its plain mean, then starts at the rising zero crossing nearest
+// its start, so both its ends sit at zero; a one-shot loses a bump shaped like its own fade
+// window, so its faded ends stay at zero.
+engine::AudioClip Finish(std::string name, Buffer buf, float peak, bool loop = false) {
+    const size_t n = buf.size();
+    if (loop) {
+        double sum = 0.0;
+        for (float s : buf) sum += s;
+        const auto mean = static_cast<float>(sum / static_cast<double>(std::max<size_t>(1, n)));
+        for (float& s : buf) s -= mean;
+        size_t best = 0;
+        bool found = false;
+        for (size_t d = 0; d < n / 2 && !found; ++d)
+            for (size_t i : {d, n - d}) {
+                const size_t at = i % n;
+                if (buf[(at + n - 1) % n] < 0.0f && buf[at] >= 0.0f) {
+                    best = at;
+                    found = true;
+                    break;
+                }
+            }
+        std::rotate(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(best), buf.end());
+    } else if (n > 1) {
+        double sum = 0.0, weights = 0.0;
+        std::vector<float> window(n);
+        for (size_t i = 0; i < n; ++i) {
+            const float s = std::sin(kTwoPi * 0.5f * static_cast<float>(i) / static_cast<float>(n - 1));
+            window[i] = s * s;
+            sum += buf[i];
+            weights += window[i];
+        }
+        const auto offset = static_cast<float>(sum / weights);
+        for (size_t i = 0; i < n; ++i) buf[i] -= offset * window[i];
+    }
     float maxAbs = 0.0f;
     for (float s : buf) maxAbs = std::max(maxAbs, std::abs(s));
     float scale = maxAbs > 0.0f ? peak * 32767.0f / maxAbs : 0.0f;
     engine::AudioClip clip;
     clip.name = std::move(name);
     clip.sampleRate = kSynthSampleRate;
-    clip.samples.resize(buf.size());
-    for (size_t i = 0; i < buf.size(); ++i) clip.samples[i] = static_cast<std::int16_t>(std::lround(buf[i] * scale));
+    clip.samples.resize(n);
+    for (size_t i = 0; i < n; ++i) clip.samples[i] = static_cast<std::int16_t>(std::lround(buf[i] * scale));
     return clip;
 }
 
@@ -183,21 +217,30 @@ engine::AudioClip Jingle(std::string name, float seconds, const std::vector<Note
 }  // namespace
 
 engine::AudioClip SynthEngineLoop() {
-    // A 54 Hz firing note with falling harmonics, throbbing at half its rate, over a low rumble.
-    // Whole-Hz frequencies repeat exactly over the 1 s loop; only the rumble needs the cross-fade.
+    // A 54 Hz firing note throbbing at half its rate, over a low rumble. A phone speaker plays
+    // little below 300 Hz, so the note keeps strong harmonics up to about 1.3 kHz and a rasp
+    // of band-passed noise rides on the throb: the pitch stays 54 Hz, heard through its
+    // overtones. Whole-Hz frequencies repeat exactly over the 1 s loop; only the noise needs
+    // the cross-fade.
     const int loop = Samples(1.0f);
     Buffer buf(static_cast<size_t>(loop + Samples(0.1f)));
-    const std::array<float, 6> amps{1.0f, 0.65f, 0.5f, 0.32f, 0.2f, 0.12f};
+    const std::array<float, 24> amps{1.0f,  0.65f, 0.5f,  0.45f, 0.42f, 0.4f,  0.38f, 0.36f,
+                                     0.34f, 0.32f, 0.3f,  0.28f, 0.26f, 0.24f, 0.22f, 0.2f,
+                                     0.18f, 0.16f, 0.14f, 0.12f, 0.1f,  0.08f, 0.06f, 0.04f};
     Noise noise(0xE1A7u);
     LowPass rumble(160.0f), rumble2(160.0f);  // two poles: a growl without hiss
+    BandPass rasp;
+    rasp.tune(900.0f, 1.2f);
     for (size_t i = 0; i < buf.size(); ++i) {
         float t = static_cast<float>(i) / kRate;
         float tone = Harmonics(kTwoPi * 54.0f * t, amps);
         float throb = 1.0f + 0.3f * std::sin(kTwoPi * 27.0f * t);
-        buf[i] = tone * throb * 0.6f + rumble2.process(rumble.process(noise.next())) * 6.0f;
+        float white = noise.next();
+        buf[i] = tone * throb * 0.45f + rumble2.process(rumble.process(white)) * 4.0f +
+                 rasp.process(white) * throb * 0.8f;
     }
     CloseLoop(buf, loop);
-    return Finish("engine_loop", buf, 0.7f);
+    return Finish("engine_loop", std::move(buf), 0.7f, true);
 }
 
 engine::AudioClip SynthSkid(int variant) {
@@ -216,7 +259,7 @@ engine::AudioClip SynthSkid(int variant) {
         buf[i] = band.process(noise.next()) * 1.6f + 0.35f * std::sin(phase) + 0.1f * std::sin(2.0f * phase);
     }
     CloseLoop(buf, loop);
-    return Finish(second ? "skid_1" : "skid_0", buf, 0.6f);
+    return Finish(second ? "skid_1" : "skid_0", std::move(buf), 0.6f, true);
 }
 
 engine::AudioClip SynthCrash() {
@@ -369,7 +412,7 @@ engine::AudioClip SynthMusicLoop() {
             }
         }
     }
-    return Finish("music_loop", buf, 0.6f);
+    return Finish("music_loop", std::move(buf), 0.6f, true);
 }
 
 engine::AudioClip SynthSpeedDown() {

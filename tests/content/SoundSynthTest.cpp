@@ -1,4 +1,5 @@
 #include "app/procedural/SoundSynth.h"
+#include "tests/support/Loudness.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,37 @@ TEST(SoundSynth, MusicLoopIsTonalNotNoise) {
         den += static_cast<double>(music.samples[i]) * music.samples[i];
     }
     EXPECT_GT(num / den, 0.95);
+}
+
+std::vector<double> Floats(const engine::AudioClip& clip, int repeats = 1) {
+    std::vector<double> out;
+    for (int r = 0; r < repeats; ++r)
+        for (std::int16_t s : clip.samples) out.push_back(s / 32768.0);
+    return out;
+}
+
+TEST(SoundSynth, NoClipCarriesDcAndLoopsMeetAtAZeroCrossing) {
+    for (const ClipCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const engine::AudioClip clip = c.synth();
+        double sum = 0.0;
+        for (std::int16_t s : clip.samples) sum += s;
+        const double dc = std::abs(sum / static_cast<double>(clip.samples.size())) / 32768.0;
+        EXPECT_LT(20.0 * std::log10(std::max(dc, 1e-12)), -60.0) << "DC offset " << dc << " of full scale";
+        if (c.loop) {
+            // The seam rises through zero: the loop starts, and is cut, without a step.
+            EXPECT_LT(clip.samples.back(), 0) << "last sample " << clip.samples.back();
+            EXPECT_GE(clip.samples.front(), 0) << "first sample " << clip.samples.front();
+        }
+    }
+}
+
+TEST(SoundSynth, EngineLoopStaysAudibleThroughAPhoneSpeaker) {
+    // 54 Hz with its overtones: most of what a 300 Hz high-pass keeps must still be there.
+    const std::vector<double> engine = Floats(app::SynthEngineLoop(), 4);
+    const double full = loudness::IntegratedLufs(engine, app::kSynthSampleRate);
+    const double phone = loudness::IntegratedLufs(loudness::PhoneSpeaker(engine, app::kSynthSampleRate), app::kSynthSampleRate);
+    EXPECT_LE(full - phone, 4.0) << "full " << full << " LUFS, through the speaker " << phone << " LUFS";
 }
 
 }  // namespace
