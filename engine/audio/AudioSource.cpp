@@ -69,6 +69,18 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     lastOneShot_ = oneShot.get();
     lastOneShotVolume_ = volumeScale;
     ++oneShotCount_;
+    // The same clip started again before the frame moved on would add in phase with itself
+    // (twice as loud, and ten fingers on one button far past full scale): it sounds once,
+    // at the louder of the two volumes.
+    for (OneShot& s : oneShots_) {
+        if (s.clip == oneShot.get() && s.position == 0.0f) {
+            if (volumeScale > s.volume) {
+                s.volume = volumeScale;
+                if (s.voice && device()) device()->SetVolume(s.voice, volume_ * volumeScale);
+            }
+            return;
+        }
+    }
     // Reuse a free voice slot; when all are busy the oldest one-shot gives way.
     OneShot* slot = &oneShots_[0];
     for (OneShot& s : oneShots_) {
@@ -84,6 +96,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     slot->hold = oneShot;
     slot->position = 0.0f;
     slot->length = oneShot->length();
+    slot->volume = volumeScale;
     slot->voice = device() ? device()->Start(*oneShot, volume_ * volumeScale, pitch_, false) : 0;
 }
 

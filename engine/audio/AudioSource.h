@@ -62,6 +62,7 @@ private:
         AudioDevice::Voice voice = 0;
         float position = 0.0f;
         float length = 0.0f;  // the clip's, kept here so the frame does not read the clip
+        float volume = 0.0f;  // the one-shot's own scale
     };
     static constexpr int kMaxOneShots = 8;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 using namespace engine;
 
@@ -204,7 +205,9 @@ TEST_F(AudioTest, OneShotsAfterAStopOrInAFullSetEndOnTime) {
     Seconds(0.15f);
     EXPECT_FALSE(src.isPlaying()) << "the stopped one-shots are gone for good";
 
-    for (int i = 0; i < 8; ++i) src.PlayOneShot(tick);  // every slot taken
+    std::vector<AudioClipPtr> ticks;
+    for (int i = 0; i < 8; ++i) ticks.push_back(Clip("tick", 0.2f));
+    for (const AudioClipPtr& t : ticks) src.PlayOneShot(t);  // every slot taken
     Seconds(0.1f);
     src.PlayOneShot(tick);  // one of the eight gives way
     Seconds(0.15f);

@@ -113,7 +113,7 @@ TEST_F(OpenAlDeviceTest, ClipUploadedByAnotherDeviceIsUploadedAgain) {
     EXPECT_TRUE(second.IsPlaying(v));
 }
 
-TEST_F(OpenAlDeviceTest, AudioSourceOneShotsOverlapOnTheDevice) {
+TEST_F(OpenAlDeviceTest, AudioSourceOneShotsOverlapOnTheDeviceButOneClipSoundsOncePerFrame) {
     engine::Engine engine;
     auto device = std::make_unique<OpenAlDevice>();
     OpenAlDevice* dev = device.get();
@@ -121,10 +121,38 @@ TEST_F(OpenAlDeviceTest, AudioSourceOneShotsOverlapOnTheDevice) {
     auto& source = engine.CreateObject("Sound").AddComponent<engine::AudioSource>();
     const auto chirp = Sine(600, 1.0f);
     source.PlayOneShot(chirp);
-    source.PlayOneShot(chirp, 0.5f);
-    EXPECT_EQ(dev->busyVoices(), 2);
+    source.PlayOneShot(chirp, 0.5f);  // the same clip in the same frame: it would add in phase
+    EXPECT_EQ(dev->busyVoices(), 1);
+    EXPECT_EQ(source.oneShotCount(), 2) << "both calls are counted";
+    source.PlayOneShot(Sine(900, 1.0f));
+    EXPECT_EQ(dev->busyVoices(), 2) << "another clip overlaps";
+    engine.Step();
+    source.PlayOneShot(chirp);
+    EXPECT_EQ(dev->busyVoices(), 3) << "a frame later the clip starts again over itself";
     source.Stop();
     EXPECT_EQ(dev->busyVoices(), 0);
+}
+
+TEST_F(OpenAlDeviceTest, TenFingersOnOneButtonClickNoLouderThanOne) {
+    const auto click = Sine(1400, 0.2f);
+    auto peakOf = [&](int copies) {
+        {
+            engine::Engine engine;
+            engine.SetAudioDevice(std::make_unique<OpenAlDevice>());
+            auto& source = engine.CreateObject("Sound").AddComponent<engine::AudioSource>();
+            for (int i = 0; i < copies; ++i) source.PlayOneShot(click);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        rendertest::WaveRecording w;
+        std::string error;
+        EXPECT_TRUE(rendertest::LoadWave(output_->path(), w, &error)) << error;
+        float peak = 0;
+        for (float s : w.samples) peak = std::max(peak, std::abs(s));
+        return peak;
+    };
+    const float one = peakOf(1);
+    ASSERT_GT(one, 0.05f);
+    EXPECT_LT(peakOf(10), one * 1.1f);
 }
 
 TEST_F(OpenAlDeviceTest, UnknownDeviceIsAClearError) {
