@@ -156,7 +156,7 @@ void FadeEnds(Buffer& buf, float seconds) {
 
 // Takes out any DC (it wastes headroom and thumps at every start and stop) and scales to
 // the peak. A loop loses its plain mean, then starts at the rising zero crossing nearest
-// its start, so both its ends sit at zero; a one-shot loses a bump shaped like its own fade
+// its start that steps least, so both its ends sit by zero; a one-shot loses a bump shaped like its own fade
 // window, so its faded ends stay at zero.
 engine::AudioClip Finish(std::string name, Buffer buf, float peak, bool loop = false) {
     const size_t n = buf.size();
@@ -165,15 +165,17 @@ engine::AudioClip Finish(std::string name, Buffer buf, float peak, bool loop = f
         for (float s : buf) sum += s;
         const auto mean = static_cast<float>(sum / static_cast<double>(std::max<size_t>(1, n)));
         for (float& s : buf) s -= mean;
+        // Of the rising crossings near the start, the one whose two samples lie closest to
+        // zero: the music's beat moves by a few milliseconds at most.
         size_t best = 0;
-        bool found = false;
-        for (size_t d = 0; d < n / 2 && !found; ++d)
-            for (size_t i : {d, n - d}) {
-                const size_t at = i % n;
-                if (buf[(at + n - 1) % n] < 0.0f && buf[at] >= 0.0f) {
+        float bestStep = 1e30f;
+        const size_t reach = std::min<size_t>(n / 2, 512);
+        for (size_t d = 0; d < reach; ++d)
+            for (size_t at : {d, (n - d) % n}) {
+                const float before = buf[(at + n - 1) % n], after = buf[at];
+                if (before < 0.0f && after >= 0.0f && after - before < bestStep) {
                     best = at;
-                    found = true;
-                    break;
+                    bestStep = after - before;
                 }
             }
         std::rotate(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(best), buf.end());

@@ -127,6 +127,7 @@ TEST(SoundSynth, NoClipCarriesDcAndLoopsMeetAtAZeroCrossing) {
             // The seam rises through zero: the loop starts, and is cut, without a step.
             EXPECT_LT(clip.samples.back(), 0) << "last sample " << clip.samples.back();
             EXPECT_GE(clip.samples.front(), 0) << "first sample " << clip.samples.front();
+            EXPECT_LT(std::abs(clip.samples.front()) + std::abs(clip.samples.back()), 1000) << "a step across the seam";
         }
     }
 }
