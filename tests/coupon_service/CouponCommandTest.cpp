@@ -187,7 +187,8 @@ TEST(CouponCommand, BadUsageExits2WithOneLineAndMakesNothing) {
         {"serve", "--listen", "localhost"}, {"serve", "--listen", "127.0.0.1:65536"}, {"serve", "--listen", ":8642"},
         {"serve", "--listen", "127.0.0.1:-1"}, {"serve", "--listen", "::1:8642"},
         {"serve", "--max-connections-per-client", "-1"}, {"serve", "--max-connections-per-client", "8x"},
-        {"serve", "--max-connections-per-client"},
+        {"serve", "--max-connections-per-client"}, {"serve", "--allow-origin", "https://x.example/"},
+        {"serve", "--allow-origin", ""}, {"serve", "--allow-origin"},
     };
     for (const std::vector<std::string>& args : cases) {
         std::string shown;

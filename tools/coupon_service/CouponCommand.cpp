@@ -12,7 +12,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <ctime>
 #include <mutex>
 #include <ostream>
@@ -166,6 +168,34 @@ std::optional<ListenAddress> ParseListenAddress(const std::string& text) {
     return ListenAddress{host, *port};
 }
 
+std::optional<std::string> ParseOrigin(const std::string& text) {
+    std::string origin = text;
+    std::transform(origin.begin(), origin.end(), origin.begin(), [](unsigned char c) { return std::tolower(c); });
+    const size_t schemeEnd = origin.find("://");
+    if (schemeEnd == std::string::npos) return std::nullopt;
+    const std::string scheme = origin.substr(0, schemeEnd);
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    const std::string authority = origin.substr(schemeEnd + 3);
+    // The port follows the last colon after any bracketed address.
+    const size_t bracket = authority.rfind(']');
+    const size_t colon = authority.find(':', bracket == std::string::npos ? 0 : bracket);
+    const std::string host = authority.substr(0, colon);
+    if (colon != std::string::npos) {
+        const std::string port = authority.substr(colon + 1);
+        const std::optional<std::int32_t> n = port.empty() || port[0] == '-' || port[0] == '0' ? std::nullopt : ParseCouponNumber(port);
+        if (!n || *n > 65535) return std::nullopt;
+    }
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        if (host.find_first_not_of("0123456789abcdef:.", 1) != host.size() - 1) return std::nullopt;
+        return origin;
+    }
+    // Labels of letters, digits and hyphens between single dots.
+    if (host.empty() || host.size() > 253 || host.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-") != std::string::npos ||
+        host.front() == '.' || host.back() == '.' || host.front() == '-' || host.find("..") != std::string::npos)
+        return std::nullopt;
+    return origin;
+}
+
 int RunCouponCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                      const Environment& environment) {
     CLI::App cli("The studio's coupons: add them, list them and serve the endpoint the game redeems them at.", kName);
@@ -185,6 +215,9 @@ int RunCouponCommand(int argc, const char* const* argv, std::ostream& out, std::
                           std::to_string(kDefaultMaxConnectionsPerClient) +
                           "); 0 for no limit, for a service that only a local proxy talks to")
         ->check(CLI::Range(0, 1'000'000));
+    std::string allowOrigin;
+    serve->add_option("--allow-origin", allowOrigin,
+                      "the web origin (scheme://host[:port]) whose pages may redeem from a browser; default none");
     for (CLI::App* sub : {add, list, serve}) sub->add_option("--db", db, dbHelp);
     try {
         cli.parse(argc, argv);
@@ -199,6 +232,11 @@ int RunCouponCommand(int argc, const char* const* argv, std::ostream& out, std::
         const std::optional<Coupon> coupon = add->parsed() ? std::optional(CouponArguments(number, levels)) : std::nullopt;
         if (serve->parsed() && !ParseListenAddress(listen))
             throw UsageFault{"--listen: " + EchoedValue(listen) + " is not ADDR:PORT (port 0 to 65535)"};
+        if (serve->parsed() && serve->count("--allow-origin") > 0) {
+            const std::optional<std::string> origin = ParseOrigin(allowOrigin);
+            if (!origin) throw UsageFault{"--allow-origin: " + EchoedValue(allowOrigin) + " is not scheme://host[:port] (http or https)"};
+            limits.allowOrigin = *origin;
+        }
         const fs::path file = Database(db, environment);
         if (coupon) return Add(file, *coupon, out);
         if (list->parsed()) return List(file, out);

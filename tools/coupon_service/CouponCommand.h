@@ -28,6 +28,11 @@ struct ListenAddress {
 // "HOST:PORT" or "[IPv6]:PORT", the port 0 to 65535 (0: any free port).
 std::optional<ListenAddress> ParseListenAddress(const std::string& text);
 
+// A web origin as browsers send it: "http" or "https", "://", a host name or an IPv4 or
+// bracketed IPv6 address, and an optional ":PORT" (1 to 65535); nothing after it, no
+// slash. Returned in lower case, as a browser writes its Origin header.
+std::optional<std::string> ParseOrigin(const std::string& text);
+
 // Runs one command; serve returns when SIGINT or SIGTERM arrives.
 int RunCouponCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                      const Environment& environment);

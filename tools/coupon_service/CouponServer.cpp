@@ -68,6 +68,7 @@ struct Answer {
     std::string outcome;  // for the log line
     bool close = false;   // the connection cannot carry another request
     bool allowPost = false;
+    bool preflight = false;  // a browser's CORS preflight from the allowed origin
 };
 
 Answer Refusal(http::status status, std::string outcome) {
@@ -251,6 +252,9 @@ private:
         const std::string_view target = req.target();
         if (target.substr(0, target.find('?')) != kRedeemPath)
             return Write({http::status::not_found, "no such path\n", "no such path"});
+        if (req.method() == http::verb::options && FromAllowedOrigin() &&
+            req[http::field::access_control_request_method] == "POST")
+            return Write({http::status::no_content, "", "preflight", false, false, true});
         if (req.method() != http::verb::post)
             return Write({http::status::method_not_allowed, "", "method not allowed", false, true});
         if (MediaType(req[http::field::content_type]) != "application/x-www-form-urlencoded")
@@ -258,6 +262,14 @@ private:
         const std::optional<std::int32_t> number = ParseRedeemBody(req.body());
         if (!number) return Write({http::status::ok, "0", "malformed body (" + std::to_string(req.body().size()) + " bytes)"});
         Redeem(*number);
+    }
+
+    // Exactly the configured origin, and only one Origin field: anything else is a page
+    // the studio did not name.
+    bool FromAllowedOrigin() const {
+        const auto& req = parser_->get();
+        return !server_.limits.allowOrigin.empty() && req.count(http::field::origin) == 1 &&
+               req[http::field::origin] == server_.limits.allowOrigin;
     }
 
     // The commit blocks for about a millisecond, or longer when another process holds the
@@ -290,6 +302,18 @@ private:
         response_.version(headerRead ? parser_->get().version() : 11);
         response_.set(http::field::content_type, "text/plain");
         if (a.allowPost) response_.set(http::field::allow, "POST");
+        if (headerRead && !server_.limits.allowOrigin.empty()) {
+            // Caches must not hand one origin's answer to another.
+            response_.set(http::field::vary, "Origin");
+            if (FromAllowedOrigin()) {
+                response_.set(http::field::access_control_allow_origin, server_.limits.allowOrigin);
+                if (a.preflight) {
+                    response_.set(http::field::access_control_allow_methods, "POST");
+                    response_.set(http::field::access_control_allow_headers, "content-type");
+                    response_.set(http::field::access_control_max_age, "600");
+                }
+            }
+        }
         response_.body() = a.body;
         response_.keep_alive(keepAlive);
         response_.prepare_payload();

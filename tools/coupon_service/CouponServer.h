@@ -40,6 +40,10 @@ struct ServerLimits {
     // From a request's first byte to its last; also how long a kept-alive connection
     // may wait for its next request.
     std::chrono::milliseconds requestDeadline{5000};
+    // The one web origin ("https://play.example.com") whose pages may post coupons from
+    // a browser: its preflight is answered and its requests carry the CORS headers.
+    // Empty: none, and no request gets them.
+    std::string allowOrigin;
 };
 
 class CouponServer {
