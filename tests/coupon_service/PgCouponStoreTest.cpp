@@ -4,11 +4,13 @@
 // while the server is down or stuck, and campaigns of new numbers.
 #include "tests/coupon_service/PgServer.h"
 #include "tests/coupon_service/ServedCoupons.h"
+#include "tests/engine/TempFolder.h"
 #include "tools/coupon_service/CouponStoreError.h"
 #include "tools/coupon_service/PgCouponStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <set>
@@ -177,6 +179,39 @@ TEST(PgCouponStore, AnswersUnavailableWhileTheServerIsDownOrStuckAndGrantsNothin
     EXPECT_EQ(pg.Sql("SELECT number FROM coupons WHERE used_at IS NULL ORDER BY number"), "5\n6\n") << "nothing was spent";
     EXPECT_EQ(served.Redeem(5), "5");
     EXPECT_EQ(served.Redeem(6), "6");
+}
+
+// Numbers drawn twice, or stored already, are drawn again: both stores.
+TEST(CouponStores, MakeNewNumbersOnlyInOneTransaction) {
+    PgServer pg;
+    enginetest::TempFolder folder;
+    coupons::CouponStore sqlite(folder / "coupons.db");
+    PgCouponStore postgres(pg.Uri());
+    for (coupons::CouponDatabase* store : {static_cast<coupons::CouponDatabase*>(&sqlite), static_cast<coupons::CouponDatabase*>(&postgres)}) {
+        SCOPED_TRACE(store->Name());
+        store->Add({100000001, 5, std::nullopt});
+        const std::vector<std::int32_t> draws = {100000001, 100000002, 100000002, 100000003, 100000001, 100000004};
+        size_t next = 0;
+        const std::vector<Coupon> made = store->AddNew(3, 7, "c1", [&] { return draws.at(next++ % draws.size()); });
+        std::vector<std::int32_t> numbers;
+        for (const Coupon& c : made) {
+            numbers.push_back(c.number);
+            EXPECT_EQ(c.levels, 7);
+            EXPECT_EQ(c.campaign, "c1");
+        }
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(numbers, (std::vector<std::int32_t>{100000002, 100000003, 100000004}));
+        EXPECT_EQ(store->List(std::string("c1")).size(), 3u);
+        ASSERT_EQ(store->Stats().size(), 2u);
+        EXPECT_EQ(store->Stats()[1].made, 3);
+        // A draw that fails leaves none of the campaign behind.
+        int calls = 0;
+        EXPECT_ANY_THROW(store->AddNew(2000, 7, "c2", [&]() -> std::int32_t {
+            if (++calls > 1500) throw std::runtime_error("random source failed");
+            return 200000000 + calls;
+        }));
+        EXPECT_TRUE(store->List(std::string("c2")).empty());
+    }
 }
 
 }  // namespace
