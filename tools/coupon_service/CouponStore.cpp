@@ -41,9 +41,9 @@ constexpr const char* kRedeem =
 // only for one short statement; waiting this long rides that out.
 constexpr int kBusyTimeoutMs = 5000;
 
-// Misses kept in memory: each client's latest only, and so many clients at most, the
-// oldest forgotten first when more come (an attacker with many addresses gains nothing
-// from this, each address has its own count anyway).
+// Misses kept in memory: each client's latest only, and so many clients at most; past
+// that, clients whose misses have all left the window go first, then any (an attacker
+// with that many addresses has that many counts anyway).
 constexpr size_t kMaxMissesPerClient = 1000;
 constexpr size_t kMaxMissClients = 100'000;
 
