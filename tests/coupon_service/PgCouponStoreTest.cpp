@@ -22,13 +22,7 @@ namespace {
 using coupons::Coupon;
 using coupons::PgCouponStore;
 using coupontest::PgServer;
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using coupontest::ReadFile;
 
 TEST(PgCouponStore, MakesTheSchemaAndMigratesAnOlderOne) {
     PgServer pg;

@@ -21,6 +21,13 @@
 
 namespace coupontest {
 
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class PgServer {
 public:
     // `durable`: fsync as a real server does (benchmarks); tests run without it, which
@@ -90,10 +97,7 @@ public:
         const std::string out = Folder() + "/query.out";
         Run(bin_ + "/psql -X -q -A -t -v ON_ERROR_STOP=1 -h 127.0.0.1 -p " + std::to_string(port_) + " -U quillmere -d " +
             database + " -f " + file.string() + " > " + out + " 2>&1");
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return ReadFile(out);
     }
 
 private:
@@ -118,12 +122,8 @@ private:
         return ntohs(a.sin_port);
     }
     void Run(const std::string& command) const {
-        if (std::system(command.c_str()) != 0) {
-            std::ifstream log(folder_ / "server.log");
-            std::stringstream text;
-            text << log.rdbuf();
-            throw std::runtime_error("failed: " + command + "\n" + text.str());
-        }
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("failed: " + command + "\n" + ReadFile(folder_ / "server.log"));
     }
     std::string Folder() const { return folder_.string(); }
     std::string Data() const { return (folder_ / "data").string(); }

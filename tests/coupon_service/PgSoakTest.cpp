@@ -27,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using coupontest::ReadFile;
 
 constexpr int kInstances = 4;
 constexpr int kClients = 64;
@@ -34,13 +35,6 @@ constexpr int kCoupons = 5000;
 // Clients that try each coupon (all of them), each through another service at about the
 // same time.
 constexpr int kTriesPerCoupon = kClients;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One `serve` process with its log in a file (a pipe nobody reads would stall it).
 class ServeProcess {
