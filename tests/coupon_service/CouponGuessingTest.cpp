@@ -113,12 +113,12 @@ TEST(CouponGuessing, CountsTheForwardedAddressOnlyFromATrustedProxy) {
 }
 
 TEST(ClientAddress, TakesTheRightMostAddressNotTrusted) {
-    namespace ip = boost::asio::ip;
+    const auto address = [](const char* text) { return *coupons::ParseIpAddress(text); };
     const std::vector<coupons::AddressRange> trusted = {*coupons::ParseAddressRange("10.0.0.0/8"),
                                                          *coupons::ParseAddressRange("fd00::/8")};
-    const ip::address proxy = ip::make_address("10.1.2.3");
+    const coupons::IpAddress proxy = address("10.1.2.3");
     struct Case {
-        ip::address peer;
+        coupons::IpAddress peer;
         std::string forwarded;
         std::string client;
     };
@@ -140,13 +140,13 @@ TEST(ClientAddress, TakesTheRightMostAddressNotTrusted) {
         {proxy, ",", "10.1.2.3"},
         {proxy, "fe80::1%eth0", "10.1.2.3"},
         {proxy, std::string(coupons::kMaxForwardedForBytes + 1, '1'), "10.1.2.3"},
-        {ip::make_address("203.0.113.1"), "198.51.100.1", "203.0.113.1"},  // not from a trusted peer
-        {ip::make_address("::ffff:10.1.2.3"), "198.51.100.1", "198.51.100.1"},
+        {address("203.0.113.1"), "198.51.100.1", "203.0.113.1"},  // not from a trusted peer
+        {address("::ffff:10.1.2.3"), "198.51.100.1", "198.51.100.1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(coupons::ForwardedClient(c.peer, c.forwarded, trusted).to_string(), c.client) << "[" << c.forwarded << "]";
-    EXPECT_EQ(coupons::ClientKey(ip::make_address("2001:db8:1:2:3:4:5:6")), "2001:db8:1:2::/64");
-    EXPECT_EQ(coupons::ClientKey(ip::make_address("::ffff:192.0.2.1")), "192.0.2.1");
+        EXPECT_EQ(coupons::ForwardedClient(c.peer, c.forwarded, trusted).ToString(), c.client) << "[" << c.forwarded << "]";
+    EXPECT_EQ(coupons::ClientKey(address("2001:db8:1:2:3:4:5:6")), "2001:db8:1:2::/64");
+    EXPECT_EQ(coupons::ClientKey(address("::ffff:192.0.2.1")), "192.0.2.1");
 }
 
 TEST(ClientAddress, ParsesRanges) {
@@ -155,8 +155,9 @@ TEST(ClientAddress, ParsesRanges) {
     for (const char* bad : {"", "10.0.0.1/8", "10.0.0.0/33", "10.0.0.0/", "10.0.0.0/-1", "10.0.0.0/8/8", "fd00::/129",
                             "localhost", "10.0.0.0/08x", " 10.0.0.0/8", "10.0.0"})
         EXPECT_FALSE(coupons::ParseAddressRange(bad)) << bad;
-    EXPECT_TRUE(coupons::ParseAddressRange("10.0.0.0/8")->Contains(boost::asio::ip::make_address("10.255.0.1")));
-    EXPECT_FALSE(coupons::ParseAddressRange("10.0.0.0/8")->Contains(boost::asio::ip::make_address("11.0.0.1")));
+    EXPECT_TRUE(coupons::ParseAddressRange("10.0.0.0/8")->Contains(*coupons::ParseIpAddress("10.255.0.1")));
+    EXPECT_FALSE(coupons::ParseAddressRange("10.0.0.0/8")->Contains(*coupons::ParseIpAddress("11.0.0.1")));
+    EXPECT_FALSE(coupons::ParseAddressRange("::/0")->Contains(*coupons::ParseIpAddress("10.0.0.1"))) << "no IPv4 in an IPv6 range";
 }
 
 }  // namespace

@@ -2,42 +2,19 @@
 
 #include "tools/coupon_service/CouponNumber.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
-#include <array>
 
 namespace coupons {
-namespace ip = boost::asio::ip;
 namespace {
 
-// IPv4 addresses mapped into IPv6 count as the IPv4 address.
-ip::address Plain(const ip::address& a) {
-    if (a.is_v6() && a.to_v6().is_v4_mapped()) return ip::make_address_v4(ip::v4_mapped, a.to_v6());
-    return a;
-}
-
-std::optional<ip::address> ParseAddress(std::string_view text) {
-    // Only digits, hex, dots and colons: no zone ids, ports or brackets.
-    if (text.empty() || text.size() > 45 ||
-        text.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos)
-        return std::nullopt;
-    boost::system::error_code ec;
-    const ip::address a = ip::make_address(std::string(text), ec);
-    if (ec) return std::nullopt;
-    return Plain(a);
-}
-
-template <size_t N>
-std::array<unsigned char, N> Masked(std::array<unsigned char, N> bytes, int prefix) {
-    for (size_t i = 0; i < N; ++i) {
+IpAddress Masked(IpAddress a, int prefix) {
+    for (size_t i = 0; i < a.bytes.size(); ++i) {
         const int keep = std::clamp(prefix - static_cast<int>(i) * 8, 0, 8);
-        bytes[i] &= static_cast<unsigned char>(0xff00 >> keep);
+        a.bytes[i] &= static_cast<unsigned char>(0xff00 >> keep);
     }
-    return bytes;
-}
-
-ip::address MaskedAddress(const ip::address& a, int prefix) {
-    if (a.is_v4()) return ip::address_v4(Masked(a.to_v4().to_bytes(), prefix));
-    return ip::address_v6(Masked(a.to_v6().to_bytes(), prefix));
+    return a;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -48,16 +25,42 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-bool AddressRange::Contains(const ip::address& a) const {
-    const ip::address plain = Plain(a);
-    return plain.is_v4() == base.is_v4() && MaskedAddress(plain, prefix) == base;
+std::string IpAddress::ToString() const {
+    char text[INET6_ADDRSTRLEN] = {};
+    ::inet_ntop(v4 ? AF_INET : AF_INET6, bytes.data(), text, sizeof text);
+    return text;
+}
+
+std::optional<IpAddress> ParseIpAddress(std::string_view text) {
+    // Only digits, hex, dots and colons: no zone ids, ports or brackets.
+    if (text.empty() || text.size() >= INET6_ADDRSTRLEN ||
+        text.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos)
+        return std::nullopt;
+    const std::string s(text);
+    IpAddress a;
+    if (::inet_pton(AF_INET, s.c_str(), a.bytes.data()) == 1) {
+        a.v4 = true;
+        return a;
+    }
+    if (::inet_pton(AF_INET6, s.c_str(), a.bytes.data()) != 1) return std::nullopt;
+    static constexpr unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (std::equal(std::begin(kMapped), std::end(kMapped), a.bytes.begin())) {
+        std::copy(a.bytes.begin() + 12, a.bytes.end(), a.bytes.begin());
+        std::fill(a.bytes.begin() + 4, a.bytes.end(), 0);
+        a.v4 = true;
+    }
+    return a;
+}
+
+bool AddressRange::Contains(const IpAddress& a) const {
+    return a.v4 == base.v4 && Masked(a, prefix) == base;
 }
 
 std::optional<AddressRange> ParseAddressRange(const std::string& text) {
     const size_t slash = text.find('/');
-    const std::optional<ip::address> base = ParseAddress(std::string_view(text).substr(0, slash));
+    const std::optional<IpAddress> base = ParseIpAddress(std::string_view(text).substr(0, slash));
     if (!base) return std::nullopt;
-    const int bits = base->is_v4() ? 32 : 128;
+    const int bits = base->v4 ? 32 : 128;
     int prefix = bits;
     if (slash != std::string::npos) {
         const std::string digits = text.substr(slash + 1);
@@ -66,21 +69,21 @@ std::optional<AddressRange> ParseAddressRange(const std::string& text) {
         if (!n || *n > bits) return std::nullopt;
         prefix = *n;
     }
-    if (MaskedAddress(*base, prefix) != *base) return std::nullopt;
+    if (Masked(*base, prefix) != *base) return std::nullopt;
     return AddressRange{*base, prefix};
 }
 
-ip::address ForwardedClient(const ip::address& peer, std::string_view forwarded, const std::vector<AddressRange>& trusted) {
-    const auto isTrusted = [&](const ip::address& a) {
+IpAddress ForwardedClient(const IpAddress& peer, std::string_view forwarded, const std::vector<AddressRange>& trusted) {
+    const auto isTrusted = [&](const IpAddress& a) {
         return std::any_of(trusted.begin(), trusted.end(), [&](const AddressRange& r) { return r.Contains(a); });
     };
-    ip::address nearest = Plain(peer);
+    IpAddress nearest = peer;
     if (!isTrusted(nearest) || forwarded.empty() || forwarded.size() > kMaxForwardedForBytes) return nearest;
     for (size_t end = forwarded.size();;) {
         if (end == 0) return nearest;  // an empty entry before a comma
         const size_t comma = forwarded.rfind(',', end - 1);
         const size_t start = comma == std::string_view::npos ? 0 : comma + 1;
-        const std::optional<ip::address> entry = ParseAddress(Trim(forwarded.substr(start, end - start)));
+        const std::optional<IpAddress> entry = ParseIpAddress(Trim(forwarded.substr(start, end - start)));
         if (!entry) return nearest;
         if (!isTrusted(*entry)) return *entry;
         nearest = *entry;
@@ -89,10 +92,9 @@ ip::address ForwardedClient(const ip::address& peer, std::string_view forwarded,
     }
 }
 
-std::string ClientKey(const ip::address& client) {
-    const ip::address plain = Plain(client);
-    if (plain.is_v4()) return plain.to_string();
-    return MaskedAddress(plain, 64).to_string() + "/64";
+std::string ClientKey(const IpAddress& client) {
+    if (client.v4) return client.ToString();
+    return Masked(client, 64).ToString() + "/64";
 }
 
 }  // namespace coupons

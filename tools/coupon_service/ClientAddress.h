@@ -1,8 +1,7 @@
 #pragma once
 // Whose request it is: the peer's address, or behind a trusted proxy the address the
 // proxy names in X-Forwarded-For; and the key its misses are counted under.
-#include <boost/asio/ip/address.hpp>
-
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +9,22 @@
 
 namespace coupons {
 
+// An IPv4 address (in the first four bytes) or an IPv6 one; IPv4 mapped into IPv6
+// (::ffff:a.b.c.d) is taken as the IPv4 address.
+struct IpAddress {
+    std::array<unsigned char, 16> bytes{};
+    bool v4 = false;
+    std::string ToString() const;
+    bool operator==(const IpAddress&) const = default;
+};
+
+// A plain address as written: dotted IPv4 or IPv6 without brackets, zone or port.
+std::optional<IpAddress> ParseIpAddress(std::string_view text);
+
 struct AddressRange {
-    boost::asio::ip::address base;  // its host bits zero
+    IpAddress base;  // its host bits zero
     int prefix = 0;
-    bool Contains(const boost::asio::ip::address& a) const;
+    bool Contains(const IpAddress& a) const;
 };
 
 // "10.0.0.0/8", "127.0.0.1" (one address), "fd00::/8"; nullopt for anything else,
@@ -29,10 +40,9 @@ inline constexpr size_t kMaxForwardedForBytes = 1024;
 // the address it saw. An entry that is no plain address stops the walk, and the
 // nearest trusted address is taken, since the client may write anything left of what
 // the proxies appended.
-boost::asio::ip::address ForwardedClient(const boost::asio::ip::address& peer, std::string_view forwarded,
-                                         const std::vector<AddressRange>& trusted);
+IpAddress ForwardedClient(const IpAddress& peer, std::string_view forwarded, const std::vector<AddressRange>& trusted);
 
 // IPv4 as written; IPv6 by its /64, which one subscriber usually holds whole.
-std::string ClientKey(const boost::asio::ip::address& client);
+std::string ClientKey(const IpAddress& client);
 
 }  // namespace coupons

@@ -278,8 +278,10 @@ private:
             }
             forwarded += (forwarded.empty() ? "" : ",") + std::string(it->value());
         }
-        const asio::ip::address client = ForwardedClient(client_, forwarded, server_.limits.trustForwardedFor);
-        logClient_ = client == client_ ? clientText_ : client.to_string() + " via " + clientText_;
+        // Asio writes the address as inet_ntop does, which ParseIpAddress reads back.
+        const IpAddress peer = ParseIpAddress(clientText_).value_or(IpAddress{});
+        const IpAddress client = ForwardedClient(peer, forwarded, server_.limits.trustForwardedFor);
+        logClient_ = client == peer ? clientText_ : client.ToString() + " via " + clientText_;
         return ClientKey(client);
     }
 
