@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,15 +36,17 @@ public:
     explicit PgServer(bool durable = false, const std::string& extraOptions = "") {
         bin_ = BinFolder();
         if (bin_.empty()) throw std::runtime_error("no PostgreSQL server binaries (apt-get install postgresql)");
+        if (::geteuid() == 0) {
+            if (!::getpwnam("postgres")) throw std::runtime_error("running as root and there is no user postgres to run the server as");
+            asUser_ = "runuser -u postgres -- ";
+        }
+        StopAbandoned();
         char name[] = "/tmp/quillmere_pg_XXXXXX";
         if (!::mkdtemp(name)) throw std::runtime_error("mkdtemp");
         folder_ = name;
-        if (::geteuid() == 0) {
-            const passwd* pw = ::getpwnam("postgres");
-            if (!pw) throw std::runtime_error("running as root and there is no user postgres to run the server as");
+        std::ofstream(folder_ / "owner") << ::getpid();
+        if (const passwd* pw = ::getpwnam("postgres"); pw && !asUser_.empty())
             if (::chown(folder_.c_str(), pw->pw_uid, pw->pw_gid) != 0) throw std::runtime_error("chown");
-            asUser_ = "runuser -u postgres -- ";
-        }
         port_ = FreePort();
         Run(asUser_ + bin_ + "/initdb -D " + Data() + " -A trust -U quillmere -E UTF8 --locale=C --no-sync > " + Folder() + "/initdb.log 2>&1");
         std::ofstream conf(folder_ / "data" / "postgresql.conf", std::ios::app);
@@ -101,6 +104,19 @@ public:
     }
 
 private:
+    // A test process that crashed left its server running: the servers whose owner is
+    // gone are stopped and removed. Those of processes still running are theirs.
+    void StopAbandoned() const {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/tmp", ec)) {
+            if (entry.path().filename().string().rfind("quillmere_pg_", 0) != 0) continue;
+            pid_t owner = 0;
+            std::ifstream(entry.path() / "owner") >> owner;
+            if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+            std::system((asUser_ + bin_ + "/pg_ctl -D " + (entry.path() / "data").string() + " -m immediate -w -t 10 stop > /dev/null 2>&1").c_str());
+            std::filesystem::remove_all(entry.path(), ec);
+        }
+    }
     static std::string BinFolder() {
         if (const char* given = std::getenv("QUILLMERE_PG_BIN")) return given;
         for (const char* v : {"17", "16", "15"}) {

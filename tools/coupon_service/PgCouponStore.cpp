@@ -187,6 +187,10 @@ auto PgCouponStore::OnConnection(Clock::time_point deadline, const char* what, W
             if (f.lost && reused && attempt == 0 && Clock::now() < deadline) continue;
             if (f.sqlState == kUniqueViolation) throw CouponStoreError(masked_, f.what());
             throw CouponStoreError(masked_, std::string(what) + ": " + f.what());
+        } catch (...) {
+            // The work's own failure (its draw of numbers) may leave a transaction open.
+            if (c) Release(c, false);
+            throw;
         }
     }
 }
@@ -194,12 +198,20 @@ auto PgCouponStore::OnConnection(Clock::time_point deadline, const char* what, W
 PgCouponStore::PgCouponStore(std::string uri, PgOptions options)
     : uri_(std::move(uri)), masked_(MaskedUri(uri_)), options_(options) {
     if (options_.connections < 1) options_.connections = 1;
-    Migrate();
+    try {
+        Migrate();
+    } catch (...) {
+        CloseIdle();  // no destructor runs for a store not made
+        throw;
+    }
 }
 
-PgCouponStore::~PgCouponStore() {
+PgCouponStore::~PgCouponStore() { CloseIdle(); }
+
+void PgCouponStore::CloseIdle() noexcept {
     std::lock_guard lock(mutex_);
     for (PGconn* c : idle_) PQfinish(c);
+    idle_.clear();
 }
 
 PGconn* PgCouponStore::Acquire(Clock::time_point deadline, bool& reused) const {

@@ -50,6 +50,7 @@ private:
     PGconn* Acquire(Clock::time_point deadline, bool& reused) const;
     void Release(PGconn* conn, bool healthy) const;
     void Migrate();
+    void CloseIdle() noexcept;
 
     std::string uri_;
     std::string masked_;
