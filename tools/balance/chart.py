@@ -52,7 +52,7 @@ def write_chart(png_path, svg_path, table, levels, skills):
         ax.grid(True, alpha=0.3)
         if level_list:
             ax.set_xlim(min(level_list) - 0.5, max(level_list) + 0.5)
-    won.legend(loc="lower left", ncols=len(skills), fontsize="small")
+    won.legend(loc="center left", ncols=len(skills), fontsize="small")  # the empty middle, not over the lines
 
     champ_change.set_title("Championship")
     champ_change.set_ylabel("runs reaching the first car change")

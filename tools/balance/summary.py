@@ -19,6 +19,32 @@ def _seconds(frames):
     return None if frames is None else frames / FRAMES_PER_SECOND
 
 
+def _table(heading, columns, rows):
+    """A table under its heading: rows of (first cell, the other cells or None for dashes)."""
+    out = ["## " + heading, "", "| " + " | ".join(columns) + " |",
+           "|" + "|".join("---" if "/" in c else "---:" for c in columns) + "|"]
+    for first, cells in rows:
+        out.append("| " + " | ".join([first] + (cells or ["-"] * (len(columns) - 1))) + " |")
+    return out + [""]
+
+
+def _level_row(c):
+    if not c or not c.runs:
+        return None
+    return [str(c.goal), percent(c.success_rate),
+            " / ".join(percent(c.share_at(p)) for p in (10, 50, 90)), percent(c.continue_rate),
+            number(c.median_frames())]
+
+
+def _championship_row(c):
+    if not c or not c.runs:
+        return None
+    change = percentile(c.first_changes, 50)
+    return [" / ".join(number(c.distance_at(p)) for p in (10, 50, 90)), percent(c.first_change_rate),
+            "-" if change is None else "%.0f frames (%.1f s)" % (change, _seconds(change)),
+            percent(c.continue_rate), number(c.median_frames())]
+
+
 def write_summary(path, table, outcomes, levels, skills, seeds, game):
     lines = ["# Balance report", ""]
     failed = [o for o in outcomes if o.result == "failed"]
@@ -50,40 +76,17 @@ def write_summary(path, table, outcomes, levels, skills, seeds, game):
         lines.append("")
 
     level_list = [level for level in levels if level != CHAMPIONSHIP]
-    for skill in skills:
-        if not level_list:
-            break
-        lines += ["## Skill %s" % skill_text(skill), "",
-                  "| level | goal | won | share of the goal p10 / median / p90 | crashes far enough for the continue"
-                  " | frames (median) |",
-                  "|---:|---:|---:|---|---:|---:|"]
-        for level in level_list:
-            c = table.get((level, skill))
-            if not c or not c.runs:
-                lines.append("| %d | - | - | - | - | - |" % level)
-                continue
-            lines.append("| %d | %s | %s | %s / %s / %s | %s | %s |" % (
-                level, c.goal, percent(c.success_rate), percent(c.share_at(10)), percent(c.share_at(50)),
-                percent(c.share_at(90)), percent(c.continue_rate), number(c.median_frames())))
-        lines.append("")
-
+    for skill in skills if level_list else []:
+        lines += _table("Skill %s" % skill_text(skill),
+                        ["level", "goal", "won", "share of the goal p10 / median / p90",
+                         "crashes far enough for the continue", "frames (median)"],
+                        [(str(level), _level_row(table.get((level, skill)))) for level in level_list])
     if CHAMPIONSHIP in levels:
-        lines += ["## The championship", "",
-                  "| skill | distance p10 / median / p90 | reached the first car change | its time (median) "
-                  "| crashes past 600 | frames (median) |",
-                  "|---:|---|---:|---:|---:|---:|"]
-        for skill in skills:
-            c = table.get((CHAMPIONSHIP, skill))
-            if not c or not c.runs:
-                lines.append("| %s | - | - | - | - | - |" % skill_text(skill))
-                continue
-            change = percentile(c.first_changes, 50)
-            lines.append("| %s | %s / %s / %s | %s | %s | %s | %s |" % (
-                skill_text(skill), number(c.distance_at(10)), number(c.distance_at(50)), number(c.distance_at(90)),
-                percent(c.first_change_rate),
-                "%.0f frames (%.1f s)" % (change, _seconds(change)) if change is not None else "-",
-                percent(c.continue_rate), number(c.median_frames())))
-        lines.append("")
+        lines += _table("The championship",
+                        ["skill", "distance p10 / median / p90", "reached the first car change",
+                         "its time (median)", "crashes past 600", "frames (median)"],
+                        [(skill_text(skill), _championship_row(table.get((CHAMPIONSHIP, skill))))
+                         for skill in skills])
 
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
