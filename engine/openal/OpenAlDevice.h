@@ -1,6 +1,9 @@
 #pragma once
 // Sound through OpenAL Soft: each clip becomes one AL buffer on first use, and a fixed
 // pool of AL sources serves as voices, so overlapping one-shots play side by side.
+// Stops, pauses and starts that would cut the waveform fade instead: OpenAL Soft ramps a
+// gain change across its next mix, so the gain goes to zero (or up from it) and the cut
+// waits in Update until the source has been mixed past that ramp.
 #include "engine/audio/AudioDevice.h"
 
 #include <cstdint>
@@ -28,6 +31,7 @@ public:
     void SetPaused(Voice voice, bool paused) override;
     void SetPitch(Voice voice, float pitch) override;
     void SetVolume(Voice voice, float volume) override;
+    void Update() override;
 
     // Whether the voice is sounding now (not paused, not finished, not stopped).
     bool IsPlaying(Voice voice);
@@ -37,22 +41,32 @@ public:
     const std::string& deviceName() const { return deviceName_; }
 
 private:
+    enum class Fade : std::uint8_t { None, In, ToStop, ToPause };
     struct Slot {
         unsigned source = 0;
         std::uint32_t generation = 0;  // bumped at every start, so stale voice ids miss
-        bool busy = false;
+        bool busy = false;             // a voice id owns it; a fading stop has let go already
         std::uint64_t started = 0;
+        float gain = 0.0f;  // the voice's volume; AL holds zero while a fade keeps it down
+        Fade fade = Fade::None;
+        int mark = 0;      // the AL sample offset last seen while the fade waits
+        int mixes = 0;     // how often the offset moved since the fade began
+        int waited = 0;    // updates since the fade began
+        int pausedAt = 0;  // where a pause was asked for: the voice resumes there
     };
     struct Buffer {
         const AudioClip* clip;
         const std::int16_t* samples;
         size_t count;
         unsigned buffer;
+        bool abrupt;  // the clip opens with a step larger than any within it
     };
 
-    unsigned BufferFor(const AudioClip& clip);
+    const Buffer* BufferFor(const AudioClip& clip);
+    void BeginFade(Slot& s, Fade fade);
     Slot* Find(Voice voice);
     bool Idle(const Slot& s) const;
+    bool Free(const Slot& s) const;
     void MakeCurrent() const;
 
     ALCdevice_struct* device_ = nullptr;

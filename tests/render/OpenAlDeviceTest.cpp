@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -153,6 +154,69 @@ TEST_F(OpenAlDeviceTest, TenFingersOnOneButtonClickNoLouderThanOne) {
     const float one = peakOf(1);
     ASSERT_GT(one, 0.05f);
     EXPECT_LT(peakOf(10), one * 1.1f);
+}
+
+// Stops, pauses and starts in the middle of a waveform: each fades, so nothing in the output
+// steps further from one sample to the next than the sound does while it plays.
+TEST_F(OpenAlDeviceTest, StopPauseAndStartMidWaveformStepNoMoreThanTheSoundItself) {
+    // A cosine opens at its peak, as a loop resumed mid-waveform does.
+    auto cosine = [](float hz) {
+        auto clip = std::make_shared<engine::AudioClip>(*Sine(hz, 1.0f));
+        for (size_t i = 0; i < clip->samples.size(); ++i)
+            clip->samples[i] = static_cast<std::int16_t>(12000.0 * std::cos(2.0 * M_PI * hz * i / clip->sampleRate));
+        return engine::AudioClipPtr(clip);
+    };
+    enum class Act { Stop, Pause, UnPause };
+    struct Case {
+        const char* name;
+        engine::AudioClipPtr clip;
+        std::vector<Act> acts;  // 0.25 s apart, after 0.25 s of play
+    };
+    const std::vector<Case> cases{
+        {"stop", Sine(300, 1.0f), {Act::Stop}},
+        {"pause, resume, stop", Sine(300, 1.0f), {Act::Pause, Act::UnPause, Act::Stop}},
+        {"pause and stop while paused", Sine(300, 1.0f), {Act::Pause, Act::Stop}},
+        {"start at the peak", cosine(300), {}},
+    };
+    for (const Case& c : cases) {
+        {
+            engine::Engine engine;
+            engine.SetAudioDevice(std::make_unique<OpenAlDevice>());
+            auto& source = engine.CreateObject("Loop").AddComponent<engine::AudioSource>();
+            source.clip = c.clip;
+            source.loop = true;
+            source.Play();
+            auto frames = [&](double seconds) {
+                auto next = std::chrono::steady_clock::now();
+                for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
+                    engine.Step();
+                    next += std::chrono::milliseconds(20);
+                    std::this_thread::sleep_until(next);
+                }
+            };
+            frames(0.25);
+            for (Act a : c.acts) {
+                if (a == Act::Stop) source.Stop();
+                if (a == Act::Pause) source.Pause();
+                if (a == Act::UnPause) source.UnPause();
+                frames(0.25);
+            }
+        }
+        rendertest::WaveRecording w;
+        std::string error;
+        ASSERT_TRUE(rendertest::LoadWave(output_->path(), w, &error)) << error;
+        ASSERT_GT(w.seconds(), 0.2) << c.name;
+        auto largestStep = [&](size_t from, size_t to) {
+            float step = 0;
+            for (size_t i = std::max<size_t>(from, 1); i < std::min(to, w.samples.size()); ++i)
+                step = std::max(step, std::abs(w.samples[i] - w.samples[i - 1]));
+            return step;
+        };
+        const auto rate = static_cast<size_t>(w.rate);
+        const float own = largestStep(rate / 10, rate / 5);  // steady play
+        ASSERT_GT(own, 0.005f) << c.name << ": no sound in the recording";
+        EXPECT_LT(largestStep(0, w.samples.size()), own * 1.25f) << c.name;
+    }
 }
 
 TEST_F(OpenAlDeviceTest, UnknownDeviceIsAClearError) {
