@@ -156,7 +156,9 @@ AudioDevice::Voice OpenAlDevice::Start(const AudioClip& clip, float volume, floa
     alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer->buffer));
     slot->gain = std::max(0.0f, volume);
     slot->fade = Fade::None;
-    alSourcef(slot->source, AL_GAIN, buffer->abrupt ? 0.0f : slot->gain);
+    slot->loop = loop;
+    if (!loop) Duck(true);  // the loops go down in the same mix as this comes in
+    alSourcef(slot->source, AL_GAIN, buffer->abrupt ? 0.0f : Heard(*slot));
     alSourcef(slot->source, AL_PITCH, std::max(kMinPitch, pitch));
     alSourcei(slot->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(slot->source);
@@ -178,19 +180,30 @@ void OpenAlDevice::BeginFade(Slot& s, Fade fade) {
     if (fade == Fade::ToPause) s.pausedAt = offset;
 }
 
+float OpenAlDevice::Heard(const Slot& s) const { return s.loop && ducked_ ? s.gain * kDuck : s.gain; }
+
+void OpenAlDevice::Duck(bool ducked) {
+    if (ducked == ducked_) return;
+    ducked_ = ducked;
+    for (Slot& s : slots_)
+        if (s.busy && s.loop && s.fade == Fade::None) alSourcef(s.source, AL_GAIN, Heard(s));
+}
+
 void OpenAlDevice::Update() {
     // How many mixes a fade waits for: the first move of the offset may finish a mix that
     // began before the gain changed, the second is one that ramped. A fade in only needs
     // one mix at zero before its gain goes up. A device that stops mixing does not hold
     // a fade for ever.
     constexpr int kMixesOut = 2, kMixesIn = 1, kMostUpdates = 25;
-    bool current = false;
+    bool current = false, oneShots = false;
     for (Slot& s : slots_) {
-        if (s.fade == Fade::None) continue;
+        if (!s.busy && s.fade == Fade::None) continue;
         if (!current) {
             MakeCurrent();
             current = true;
         }
+        if (!s.loop && !Idle(s)) oneShots = true;
+        if (s.fade == Fade::None) continue;
         ALint state = AL_STOPPED, offset = 0;
         alGetSourcei(s.source, AL_SOURCE_STATE, &state);
         if (state != AL_PLAYING) {  // it ran out while fading: nothing left to cut
@@ -206,7 +219,7 @@ void OpenAlDevice::Update() {
         ++s.waited;
         if (s.mixes < (s.fade == Fade::In ? kMixesIn : kMixesOut) && s.waited < kMostUpdates) continue;
         switch (s.fade) {
-            case Fade::In: alSourcef(s.source, AL_GAIN, s.gain); break;
+            case Fade::In: alSourcef(s.source, AL_GAIN, Heard(s)); break;
             case Fade::ToStop: alSourceStop(s.source); break;
             case Fade::ToPause:
                 alSourcePause(s.source);
@@ -216,6 +229,7 @@ void OpenAlDevice::Update() {
         }
         s.fade = Fade::None;
     }
+    if (ducked_ && !oneShots) Duck(false);
 }
 
 OpenAlDevice::Slot* OpenAlDevice::Find(Voice voice) {
@@ -257,7 +271,7 @@ void OpenAlDevice::SetPaused(Voice voice, bool paused) {
     } else if (!paused && s->fade == Fade::ToPause) {
         // Asked back before the pause took hold: the gain turns round where it is.
         s->fade = Fade::None;
-        alSourcef(s->source, AL_GAIN, s->gain);
+        alSourcef(s->source, AL_GAIN, Heard(*s));
     } else if (!paused && state == AL_PAUSED) {
         alSourcef(s->source, AL_GAIN, 0.0f);
         alSourcePlay(s->source);  // resumes where it paused
@@ -277,7 +291,7 @@ void OpenAlDevice::SetVolume(Voice voice, float volume) {
         s->gain = std::max(0.0f, volume);
         if (s->fade != Fade::None) return;  // the fade sets it when it is done
         MakeCurrent();
-        alSourcef(s->source, AL_GAIN, s->gain);
+        alSourcef(s->source, AL_GAIN, Heard(*s));
     }
 }
 

@@ -4,6 +4,8 @@
 // Stops, pauses and starts that would cut the waveform fade instead: OpenAL Soft ramps a
 // gain change across its next mix, so the gain goes to zero (or up from it) and the cut
 // waits in Update until the source has been mixed past that ramp.
+// While a one-shot sounds the loops (music, engine, skids) duck under it, so a one-shot
+// over a loop stays clear and their peaks together keep a phone's headroom.
 #include "engine/audio/AudioDevice.h"
 
 #include <cstdint>
@@ -18,6 +20,7 @@ namespace engine {
 class OpenAlDevice : public AudioDevice {
 public:
     static constexpr int kDefaultVoices = 32;
+    static constexpr float kDuck = 0.5f;  // the loops' gain under a one-shot
 
     // Opens the default output (or the named one). Throws std::runtime_error with the
     // reason when there is no sound device; the caller then plays silently.
@@ -46,6 +49,7 @@ private:
         unsigned source = 0;
         std::uint32_t generation = 0;  // bumped at every start, so stale voice ids miss
         bool busy = false;             // a voice id owns it; a fading stop has let go already
+        bool loop = false;
         std::uint64_t started = 0;
         float gain = 0.0f;  // the voice's volume; AL holds zero while a fade keeps it down
         Fade fade = Fade::None;
@@ -64,6 +68,8 @@ private:
 
     const Buffer* BufferFor(const AudioClip& clip);
     void BeginFade(Slot& s, Fade fade);
+    float Heard(const Slot& s) const;  // the AL gain the voice plays at when no fade holds it
+    void Duck(bool ducked);
     Slot* Find(Voice voice);
     bool Idle(const Slot& s) const;
     bool Free(const Slot& s) const;
@@ -75,6 +81,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<Buffer> buffers_;
     std::uint64_t startCount_ = 0;
+    bool ducked_ = false;
 };
 
 }  // namespace engine
