@@ -155,9 +155,9 @@ void FadeEnds(Buffer& buf, float seconds) {
 }
 
 // Takes out any DC (it wastes headroom and thumps at every start and stop), rounds off the
-// rare highest peaks and scales to the peak. A loop loses its plain mean, then opens on a rising zero crossing, so both its
-// ends sit by zero; a one-shot loses a bump shaped like a fade window, so its faded ends
-// stay at zero.
+// rare highest peaks and scales to the peak. A loop loses its plain mean, then opens on a
+// rising zero crossing, so both its ends sit by zero; a one-shot loses a bump shaped like a
+// fade window, so its faded ends stay at zero.
 engine::AudioClip Finish(std::string name, Buffer buf, float peak, bool loop = false) {
     const size_t n = buf.size();
     if (loop) {

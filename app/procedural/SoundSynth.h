@@ -8,10 +8,11 @@ inline constexpr int kSynthSampleRate = 22050;
 
 // How loud every sound plays, in one place: each clip's peak as synthesis leaves it (a share
 // of full scale) and the volume of the source that plays it. Set for a phone's speaker: the
-// music and the engine each near -16.5 LUFS, so a session comes out about -16 LUFS, the skids
-// under the engine, the one-shots a few LU over it, and no true peak above -2 dBTP.
-// The loops sit near full scale and their sources turn them down; the one-shots share one
-// source at full volume, so their peaks set them.
+// music near -16 LUFS and the engine a little under, so a session comes out about -16 LUFS,
+// the skids under the engine, the one-shots a few LU over it (the loops duck under them),
+// and true peaks, overlaps included, under -1 dBTP. The music and the engine sit near full
+// scale and their sources turn them down; the one-shots share one source at full volume,
+// so their peaks set them.
 struct SoundLevels {
     float musicPeak, enginePeak, skidPeak;
     float musicVolume, driveVolume, skidVolume, oneShotVolume;

@@ -49,6 +49,16 @@ protected:
         return w;
     }
 
+    // Frames paced to the real clock, as the wave writer keeps real time.
+    static void RealTime(engine::Engine& engine, double seconds) {
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
+            engine.Step();
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
     static inline std::unique_ptr<rendertest::WaveOutput> output_;
 };
 
@@ -186,14 +196,7 @@ TEST_F(OpenAlDeviceTest, StopPauseAndStartMidWaveformStepNoMoreThanTheSoundItsel
             source.clip = c.clip;
             source.loop = true;
             source.Play();
-            auto frames = [&](double seconds) {
-                auto next = std::chrono::steady_clock::now();
-                for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
-                    engine.Step();
-                    next += std::chrono::milliseconds(20);
-                    std::this_thread::sleep_until(next);
-                }
-            };
+            auto frames = [&](double seconds) { RealTime(engine, seconds); };
             frames(0.25);
             for (Act a : c.acts) {
                 if (a == Act::Stop) source.Stop();
@@ -217,6 +220,33 @@ TEST_F(OpenAlDeviceTest, StopPauseAndStartMidWaveformStepNoMoreThanTheSoundItsel
         ASSERT_GT(own, 0.005f) << c.name << ": no sound in the recording";
         EXPECT_LT(largestStep(0, w.samples.size()), own * 1.25f) << c.name;
     }
+}
+
+// A one-shot over a loop ducks the loop while it sounds, and the loop comes back after it.
+// The one-shot here is silence, so what the output holds is the loop alone.
+TEST_F(OpenAlDeviceTest, LoopsDuckUnderAOneShotAndComeBackAfterIt) {
+    auto quiet = std::make_shared<engine::AudioClip>();
+    quiet->samples.assign(22050 / 2, 0);  // 0.5 s
+    {
+        engine::Engine engine;
+        engine.SetAudioDevice(std::make_unique<OpenAlDevice>());
+        auto& loop = engine.CreateObject("Loop").AddComponent<engine::AudioSource>();
+        loop.clip = Sine(300, 1.0f);
+        loop.loop = true;
+        loop.Play();
+        auto& shots = engine.CreateObject("Shots").AddComponent<engine::AudioSource>();
+        auto frames = [&](double seconds) { RealTime(engine, seconds); };
+        frames(0.5);
+        shots.PlayOneShot(quiet);
+        frames(1.0);
+    }
+    rendertest::WaveRecording w;
+    std::string error;
+    ASSERT_TRUE(rendertest::LoadWave(output_->path(), w, &error)) << error;
+    const double alone = w.Rms(0.2, 0.45), under = w.Rms(0.6, 0.9), after = w.Rms(1.15, 1.45);
+    ASSERT_GT(alone, 0.05);
+    EXPECT_NEAR(under / alone, OpenAlDevice::kDuck, 0.05);
+    EXPECT_NEAR(after / alone, 1.0, 0.05);
 }
 
 TEST_F(OpenAlDeviceTest, UnknownDeviceIsAClearError) {
