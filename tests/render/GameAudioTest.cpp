@@ -217,10 +217,11 @@ TEST_F(GameAudioTest, ASessionIsLoudEnoughForAPhoneWithMusicAndDrivingAlikeAndNo
         double from, to;
         double lufs = 0, momentary = 0, peak = 0;
     };
+    // The recording runs a little ahead of Now(), which starts once the device has opened.
     std::vector<Segment> segments{{"menu music", 0.5, runStart - 0.1},
                                   {"driving, engine only", runStart + 0.5, crash - 0.1},
-                                  {"a crash", crash, crash + 1.2},
-                                  {"a success with a new best", result, result + 1.0},
+                                  {"a crash", crash - 0.3, crash + 1.2},
+                                  {"a success with a new best", result - 0.3, result + 1.0},
                                   {"the whole session", 0.0, wav.seconds()}};
     for (Segment& s : segments) {
         const std::vector<double> x = Part(wav, s.from, s.to);
