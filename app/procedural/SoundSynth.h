@@ -26,7 +26,7 @@ inline constexpr SoundLevels kSoundLevels{
     .driveVolume = 0.69f,
     .skidVolume = 0.39f,
     .oneShotVolume = 1.0f,
-    .crashPeak = 0.78f,
+    .crashPeak = 0.8f,
     .chirpPeak = 0.75f,
     .rewardPeak = 0.6f,
     .acceleratorPeak = 0.64f,

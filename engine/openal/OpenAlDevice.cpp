@@ -152,17 +152,22 @@ AudioDevice::Voice OpenAlDevice::Start(const AudioClip& clip, float volume, floa
             }
     if (!slot) slot = &*std::min_element(slots_.begin(), slots_.end(),
                                          [](const Slot& a, const Slot& b) { return a.started < b.started; });
+    // A one-shot that comes in while a loop fades out (the crash as the engine stops) waits
+    // for the fade before it ramps up: at full gain on top of the loop's ramp their peaks add.
+    bool afterFade = false;
+    for (const Slot& s : slots_) afterFade = afterFade || (!loop && s.loop && s.fade == Fade::ToStop);
+    const bool fadeIn = buffer->abrupt || afterFade;
     alSourceStop(slot->source);
     alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer->buffer));
     slot->gain = std::max(0.0f, volume);
     slot->fade = Fade::None;
     slot->loop = loop;
     if (!loop) Duck(true);  // the loops go down in the same mix as this comes in
-    alSourcef(slot->source, AL_GAIN, buffer->abrupt ? 0.0f : Heard(*slot));
+    alSourcef(slot->source, AL_GAIN, fadeIn ? 0.0f : Heard(*slot));
     alSourcef(slot->source, AL_PITCH, std::max(kMinPitch, pitch));
     alSourcei(slot->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(slot->source);
-    if (buffer->abrupt) BeginFade(*slot, Fade::In);
+    if (fadeIn) BeginFade(*slot, Fade::In);
     slot->busy = true;
     slot->started = ++startCount_;
     slot->generation = (slot->generation + 1) & kGenerationMask;

@@ -37,8 +37,10 @@ int RatingOfModel(int level) { return app::SharedContent().cars[static_cast<size
 
 // A stretch of a recording, in seconds, as the loudness meter takes it.
 std::vector<double> Part(const rendertest::WaveRecording& w, double from, double to) {
-    const auto at = [&](double t) { return std::clamp<size_t>(static_cast<size_t>(std::max(0.0, t) * w.rate), 0, w.samples.size()); };
-    return {w.samples.begin() + static_cast<std::ptrdiff_t>(at(from)), w.samples.begin() + static_cast<std::ptrdiff_t>(at(to))};
+    const auto at = [&](double t) {
+        return static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(std::max(0.0, t) * w.rate), w.samples.size()));
+    };
+    return {w.samples.begin() + at(from), w.samples.begin() + at(to)};
 }
 
 class GameAudioTest : public RunScenario {
@@ -180,7 +182,7 @@ TEST_F(GameAudioTest, CrashSoundsThroughTheOutputAndTheEngineLoopFallsSilent) {
     ASSERT_GE(onset, 0.0) << "no crash in the recording";
     EXPECT_GT(onset, crash - 0.08);
     EXPECT_LT(onset, crash + 0.15);
-    EXPECT_GT(wav.Rms(onset, onset + 0.1), 1.4 * hum);
+    EXPECT_GT(wav.Rms(onset, onset + 0.1), 1.25 * hum);
     // Once the crash has died away nothing is left: the engine loop stopped with it.
     EXPECT_LT(wav.Rms(crash + clip + 0.15, crash + clip + 0.4), 0.05 * hum);
 }
