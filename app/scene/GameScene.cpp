@@ -1,6 +1,8 @@
 #include "app/scene/GameScene.h"
 
 #include "app/scene/ScreenRegistry.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "run/MainCamera.h"
@@ -87,7 +89,8 @@ const ContentTables& SharedContent() {
 // add their openers to it, and the start menu and the tap-to-drive panel move under it.
 GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services) {
     GameScene scene;
-    scene.assets = SharedSceneAssets(content);
+    // A silent device (headless, --mute, no sound card) plays nothing of the music.
+    scene.assets = SharedSceneAssets(content, !dynamic_cast<const engine::SilentAudioDevice*>(&engine.audioDevice()));
     ScreenRegistry registry;
     SceneContext ctx{engine, content, *scene.assets, services, scene, registry};
     BuildCameras(ctx);         // world camera, UI camera
