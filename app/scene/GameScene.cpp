@@ -53,6 +53,7 @@ void ArrangeMainMenu(SceneContext& ctx);
 void BuildSplash(SceneContext& ctx);
 void BuildPauseOverlay(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);
+void BuildPlayerPools(SceneContext& ctx);
 
 namespace {
 // The orders the game fixes among the screens, by their panels' names; each screen's
@@ -129,6 +130,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, c
     BuildPauseOverlay(ctx);    // over everything when a run comes back from the background
     registry.Arrange({kBackKeyOrder, kTextOrder, kVisitOrder}, *scene.ui, *scene.ui->Localizing, scene);
     WireControllers(ctx);
+    BuildPlayerPools(ctx);     // every player car and celebration, wired, hidden
     if (services.gameServices) AttachGameServices(scene, *services.gameServices);
     return scene;
 }

@@ -124,4 +124,36 @@ void PhysicsWorld::Impl::BuildShape(Entry& e) {
     e.radius = glm::length(c.center) + glm::length(c.size * 0.5f);
 }
 
+// An object made ahead was shown: its entry is listed to move before the next step looks at
+// anything. Shown and hidden again before that step, it still moves, as it would have been
+// made at that moment.
+void PhysicsWorld::Impl::NoteFirstShow(const GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const BoxCollider* c = o.GetComponent<BoxCollider>();
+    if (!c || c->slot_ < 0 || !entries[static_cast<size_t>(c->slot_)].orderOnShow) return;
+    if (std::find(firstShown.begin(), firstShown.end(), c->slot_) == firstShown.end()) firstShown.push_back(c->slot_);
+}
+
+// Each entry listed takes the slot after the last, in the order they were shown, as a collider
+// made then would have; the old slot stays empty, so later entries too come after it. Such an
+// entry was never in the world, so nothing refers to its old slot but itself.
+void PhysicsWorld::Impl::OrderFirstShown() {
+    for (const int from : firstShown) {
+        Entry& old = entries[static_cast<size_t>(from)];
+        if (!old.orderOnShow) continue;
+        old.orderOnShow = false;
+        --awaitingShow;
+        const int to = static_cast<int>(entries.size());
+        entries.push_back(std::move(old));
+        entries[static_cast<size_t>(from)] = Entry{};
+        Entry& e = entries.back();
+        e.collider->slot_ = to;
+        if (e.body) e.body->slot_ = to;
+        e.bt->setUserIndex(to);
+        world.ReserveSlots(entries.size());
+    }
+    firstShown.clear();
+    walkAll = true;  // as after a new entry
+}
+
 }  // namespace engine

@@ -857,3 +857,66 @@ TEST(ReachersTest, EmptySetsUnusualPointsAndReachesBeyondTheWidestAreAnsweredAsT
     reachers.Close();
     EXPECT_TRUE(reachers.Within(glm::vec3(0, 0, 21.9f), 20.0f));
 }
+
+// A pool filled ahead: a body made early and hidden, first shown later. Marked to take its
+// place when first shown, it plays exactly as a body made at that moment: the same order of
+// collision-enter calls (the body made later hears second) and the same bits of every pose.
+// Unmarked, it keeps the place it was made in, and a box made after it hears second instead.
+TEST(PhysicsMadeAheadTest, BodyMarkedToTakeItsPlaceWhenShownPlaysAsOneMadeThen) {
+    enum class Made { OnDemand, AheadInItsPlace, AheadUnmarked };
+    struct Played {
+        enginetest::Log log;
+        std::vector<glm::vec3> poses;
+    };
+    auto play = [](Made made) {
+        Played p;
+        Engine e{{.seed = 11}};
+        auto box = [&](const std::string& name, Body kind, glm::vec3 at, glm::vec3 size) -> GameObject& {
+            GameObject& o = e.CreateObject(name);
+            o.transform().SetPosition(at);
+            o.AddComponent<BoxCollider>().size = size;
+            if (kind != Body::Static) o.AddComponent<Rigidbody>();
+            auto& r = o.AddComponent<Recorder>();
+            r.log = &p.log;
+            r.label = name;
+            return o;
+        };
+        const glm::vec3 dropAt(0.2f, 2.5f, 0.1f);
+        GameObject* pooled = nullptr;
+        if (made != Made::OnDemand) {
+            pooled = &box("Pooled", Body::Dynamic, dropAt, glm::vec3(1.0f));
+            pooled->SetActive(false);
+            if (made == Made::AheadInItsPlace) e.physics().OrderOnFirstShow(*pooled);
+        }
+        GameObject& ground = box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+        GameObject& step = box("Step", Body::Static, {0, 0.75f, 0}, {2, 0.5f, 2});  // the pooled box lands here
+        GameObject& other = box("Other", Body::Dynamic, {0.1f, 4.0f, 0.0f}, glm::vec3(1.0f));  // and this on it
+        for (int i = 0; i < 5; ++i) e.Step();
+        if (pooled) pooled->SetActive(true);
+        else pooled = &box("Pooled", Body::Dynamic, dropAt, glm::vec3(1.0f));
+        p.log.clear();
+        for (int i = 0; i < 150; ++i) {
+            e.Step();
+            for (GameObject* o : {pooled, &other}) p.poses.push_back(o->transform().position());
+            const glm::quat q = other.transform().rotation();
+            p.poses.push_back(glm::vec3(q.x, q.y, q.z));
+        }
+        (void)ground;
+        (void)step;
+        // The collision-enter calls alone: components step in the order they were made.
+        std::erase_if(p.log, [](const std::string& line) { return line.find(":Collision ") == std::string::npos; });
+        return p;
+    };
+    const Played onDemand = play(Made::OnDemand);
+    const Played inPlace = play(Made::AheadInItsPlace);
+    const Played unmarked = play(Made::AheadUnmarked);
+    const auto first = [](const enginetest::Log& log, const std::string& a, const std::string& b) {
+        const auto at = [&](const std::string& s) { return std::find(log.begin(), log.end(), s) - log.begin(); };
+        return at(a) < at(b);
+    };
+    ASSERT_NE(std::find(onDemand.log.begin(), onDemand.log.end(), "Step:Collision Pooled"), onDemand.log.end());
+    EXPECT_TRUE(first(onDemand.log, "Step:Collision Pooled", "Pooled:Collision Step"));
+    EXPECT_EQ(inPlace.log, onDemand.log);
+    EXPECT_EQ(inPlace.poses, onDemand.poses);
+    EXPECT_TRUE(first(unmarked.log, "Pooled:Collision Step", "Step:Collision Pooled"));
+}
