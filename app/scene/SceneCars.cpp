@@ -69,6 +69,8 @@ void BuildPlayerPools(SceneContext& ctx) {
         GameCar* left = fish.LevelCar_Get(static_cast<int>(level), true, true);
         GameCar* right = fish.LevelCar_Get(static_cast<int>(level), true, false);
         for (GameCar* car : {left, right}) {
+            // Driving, its pose is written every frame: the road holds it up only after a crash.
+            car->carRigidbody->ridesOverGround = true;
             car->ObjectSetActive(false);
             ctx.engine.physics().OrderOnFirstShow(car->gameObject());
         }

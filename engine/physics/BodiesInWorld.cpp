@@ -53,6 +53,10 @@ void PhysicsWorld::Impl::AddToWorld(Entry& e) {
     ConfigureBody(e);
     world.addRigidBody(e.bt.get());
     if (IsDynamic(e)) e.bt->setGravity(e.body->useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    // Entering, a body riding over the ground starts to ride; one made kinematic stops.
+    if (!e.body) GroundRidingDispatcher::SetGround(*e.bt, e.collider->ground);
+    else if (!e.inWorld) GroundRidingDispatcher::SetRiding(*e.bt, IsDynamic(e) && e.body->ridesOverGround);
+    else if (!IsDynamic(e)) GroundRidingDispatcher::SetRiding(*e.bt, false);
     const int slot = SlotOf(e);
     const Kind kind = KindOf(e);
     if (e.inWorld) {
@@ -154,6 +158,27 @@ void PhysicsWorld::Impl::OrderFirstShown() {
     }
     firstShown.clear();
     walkAll = true;  // as after a new entry
+}
+
+// A body riding over the ground that is shown again while it is still in the world (hidden
+// and shown between two steps, as a pooled car taken for the next run is) rides again.
+void PhysicsWorld::Impl::NoteRideAgain(const GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const Rigidbody* rb = o.GetComponent<Rigidbody>();
+    if (!rb || !rb->ridesOverGround || rb->slot_ < 0 || !entries[static_cast<size_t>(rb->slot_)].inWorld) return;
+    if (rideAgain.size() < rideAgain.capacity() && std::find(rideAgain.begin(), rideAgain.end(), rb->slot_) == rideAgain.end())
+        rideAgain.push_back(rb->slot_);
+}
+
+// Its contacts so far go (those with the ground would no longer be brought up to date).
+void PhysicsWorld::Impl::RideAgain() {
+    for (const int slot : rideAgain) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        if (!e.inWorld || !IsDynamic(e) || !e.body->ridesOverGround || GroundRidingDispatcher::Riding(*e.bt)) continue;
+        GroundRidingDispatcher::SetRiding(*e.bt, true);
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.bt->getBroadphaseHandle(), &dispatcher);
+    }
+    rideAgain.clear();
 }
 
 }  // namespace engine

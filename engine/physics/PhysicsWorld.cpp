@@ -27,6 +27,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     parked.reserve(512);
     shownOrHidden.reserve(64);
     firstShown.reserve(64);
+    rideAgain.reserve(16);
     inOrder.reserve(512 + 64);
     reachers.Reserve(64);
     pushed.reserve(64);
@@ -50,6 +51,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt
 void PhysicsWorld::Step(float dt) {
     // BodiesInWorld.cpp: entries made ahead and shown since the last step move to their places.
     if (!impl_->firstShown.empty()) impl_->OrderFirstShown();
+    if (!impl_->rideAgain.empty()) impl_->RideAgain();
     // PoseSync.h: objects shown or hidden, colliders enabled or disabled, poses written by code;
     // bodies that enter or leave Bullet's world for it do so in BodiesInWorld.cpp.
     impl_->Sync();
@@ -81,6 +83,7 @@ size_t PhysicsWorld::bodiesInWorld() const { return impl_->live.size(); }
 
 void PhysicsWorld::NoteShownOrHidden(GameObject& object) {
     if (impl_->awaitingShow > 0) impl_->NoteFirstShow(object);
+    impl_->NoteRideAgain(object);
     impl_->NoteShownOrHidden(object);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxPairAlgorithm.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/GroundRidingDispatcher.h"
 #include "engine/physics/KinematicVelocityWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Reachers.h"
@@ -78,7 +79,7 @@ struct PhysicsWorld::Impl {
     BulletMemoryInstalled memory;
     btDefaultCollisionConfiguration config{BulletMemory::PoolSizes()};
     BoxPairAlgorithm::CreateFunc boxPairs;
-    btCollisionDispatcher dispatcher{&config};
+    GroundRidingDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     KinematicVelocityWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -121,6 +122,9 @@ struct PhysicsWorld::Impl {
     // Entries made ahead (orderOnShow) shown since the last step, in the order they were shown.
     std::vector<int> firstShown;
     int awaitingShow = 0;  // entries still made ahead and never shown
+    // Bodies riding over the ground shown again since the last step while still in the world
+    // (hidden and shown between two steps): they ride again from the next one.
+    std::vector<int> rideAgain;
     std::vector<int> inOrder;        // those and the bodies in the world, for a step that takes them together
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
@@ -166,6 +170,8 @@ struct PhysicsWorld::Impl {
     void BuildShape(Entry& e);
     void NoteFirstShow(const GameObject& o);
     void OrderFirstShown();
+    void NoteRideAgain(const GameObject& o);
+    void RideAgain();
 
     // --- FarBodyParking.h: kinematic bodies out of every dynamic body's reach --------------
     inline void Park(Entry& e);

@@ -920,3 +920,49 @@ TEST(PhysicsMadeAheadTest, BodyMarkedToTakeItsPlaceWhenShownPlaysAsOneMadeThen) 
     EXPECT_EQ(inPlace.poses, onDemand.poses);
     EXPECT_TRUE(first(unmarked.log, "Pooled:Collision Step", "Step:Collision Pooled"));
 }
+
+// A body riding over the ground, held by code as the game holds a driving car: the ground
+// gives it no contacts (nor does it hold it up) until it touches anything else, a body or a
+// static box that is not ground; then the ground holds it. Hidden and shown again between two
+// steps it rides again.
+TEST_F(PhysicsTest, BodyRidingOverTheGroundPassesItUntilItTouchesAnythingElse) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {40, 1, 40});  // top at y = 0.5
+    ground.GetComponent<BoxCollider>()->ground = true;
+    GameObject& wall = Box("Wall", Body::Static, {6, 1.0f, 0}, {1, 2, 4});  // not ground
+    GameObject& rider = Box("Rider", Body::Dynamic, {0, 0.9f, 0});         // sunk 0.1 into the ground
+    Rb(rider).ridesOverGround = true;
+    auto hold = [&](glm::vec3 at, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            rider.transform().SetPosition(at);
+            Rb(rider).SetVelocity(glm::vec3(0.0f));
+            e.Step();
+        }
+    };
+    hold({0, 0.9f, 0}, 20);
+    EXPECT_EQ(Enters(rider, ground), 0);
+    EXPECT_EQ(Enters(ground, rider), 0);
+
+    hold({5.4f, 0.9f, 0}, 1);  // into the wall
+    EXPECT_EQ(Enters(rider, wall), 1);
+    hold({0, 0.9f, 0}, 1);
+    Frames(60);  // let go: the ground holds it now
+    EXPECT_EQ(Enters(rider, ground), 1);
+    EXPECT_NEAR(rider.transform().position().y, 1.0f, 0.03f);
+
+    rider.SetActive(false);
+    rider.SetActive(true);
+    hold({0, 0.9f, 0}, 10);
+    Frames(60);  // let go, touching nothing: it falls through
+    EXPECT_EQ(Enters(rider, ground), 1);
+    EXPECT_LT(rider.transform().position().y, -2.0f);
+}
+
+// Without the mark a body held sunk into the ground touches it, and the ground holds it up.
+TEST_F(PhysicsTest, BodyNotRidingTouchesTheGroundAtOnce) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {40, 1, 40});
+    ground.GetComponent<BoxCollider>()->ground = true;
+    GameObject& box = Box("Box", Body::Dynamic, {0, 0.9f, 0});
+    Frames(60);
+    EXPECT_EQ(Enters(box, ground), 1);
+    EXPECT_NEAR(box.transform().position().y, 1.0f, 0.03f);
+}
