@@ -33,18 +33,22 @@ const char* Name(Body b) {
     return "?";
 }
 
+// A box with a recorder; a body unless static.
+GameObject& MakeBox(Engine& e, const std::string& name, Body kind, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f)) {
+    GameObject& o = e.CreateObject(name);
+    o.transform().SetPosition(position);
+    o.AddComponent<BoxCollider>().size = size;
+    if (kind != Body::Static) o.AddComponent<Rigidbody>().SetKinematic(kind == Body::Kinematic);
+    o.AddComponent<Recorder>();
+    return o;
+}
+
 class PhysicsTest : public ::testing::Test {
 protected:
     Engine e{{.seed = 11}};
 
-    // A box with a recorder; a body unless static.
     GameObject& Box(const std::string& name, Body kind, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f)) {
-        GameObject& o = e.CreateObject(name);
-        o.transform().SetPosition(position);
-        o.AddComponent<BoxCollider>().size = size;
-        if (kind != Body::Static) o.AddComponent<Rigidbody>().SetKinematic(kind == Body::Kinematic);
-        o.AddComponent<Recorder>();
-        return o;
+        return MakeBox(e, name, kind, position, size);
     }
 
     static Recorder& Rec(GameObject& o) { return *o.GetComponent<Recorder>(); }
@@ -872,11 +876,8 @@ TEST(PhysicsMadeAheadTest, BodyMarkedToTakeItsPlaceWhenShownPlaysAsOneMadeThen) 
         Played p;
         Engine e{{.seed = 11}};
         auto box = [&](const std::string& name, Body kind, glm::vec3 at, glm::vec3 size) -> GameObject& {
-            GameObject& o = e.CreateObject(name);
-            o.transform().SetPosition(at);
-            o.AddComponent<BoxCollider>().size = size;
-            if (kind != Body::Static) o.AddComponent<Rigidbody>();
-            auto& r = o.AddComponent<Recorder>();
+            GameObject& o = MakeBox(e, name, kind, at, size);
+            Recorder& r = *o.GetComponent<Recorder>();
             r.log = &p.log;
             r.label = name;
             return o;
