@@ -49,7 +49,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt
 
 // One step, part by part, each with the file it lives in.
 void PhysicsWorld::Step(float dt) {
-    // BodiesInWorld.cpp: entries made ahead and shown since the last step move to their places.
+    // BodiesInWorld.cpp: entries made ahead and shown since the last step move to their places;
+    // bodies riding over the ground that were shown again ride again.
     if (!impl_->firstShown.empty()) impl_->OrderFirstShown();
     if (!impl_->rideAgain.empty()) impl_->RideAgain();
     // PoseSync.h: objects shown or hidden, colliders enabled or disabled, poses written by code;
