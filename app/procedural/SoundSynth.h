@@ -44,6 +44,7 @@ engine::AudioClip SynthReward();              // "reward", 0.6 s rising arpeggio
 engine::AudioClip SynthAccelerator();         // "accelerator", 0.8 s rising whoosh
 engine::AudioClip SynthButton();              // "button", 0.06 s click
 engine::AudioClip SynthMusicLoop();           // "music_loop", 16 s, seamless loop
+inline constexpr int kMusicLoopSamples = 5512 * 64;  // its length: 64 eighth notes
 engine::AudioClip SynthSpeedDown();           // "speed_down", falling jingle
 engine::AudioClip SynthParkingSpace();        // "parking_space", chime
 engine::AudioClip SynthEgg();                 // "egg", sparkling jingle
