@@ -89,9 +89,14 @@ const ContentTables& SharedContent() {
 // the splash and the pause overlay. The main menu is built early, for the screens that
 // add their openers to it, and the start menu and the tap-to-drive panel move under it.
 GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services) {
+    return BuildGameScene(engine, content, services,
+                          !dynamic_cast<const engine::SilentAudioDevice*>(&engine.audioDevice()));
+}
+
+GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services,
+                         bool audible) {
     GameScene scene;
-    // A silent device (headless, --mute, no sound card) plays nothing of the music.
-    scene.assets = SharedSceneAssets(content, !dynamic_cast<const engine::SilentAudioDevice*>(&engine.audioDevice()));
+    scene.assets = SharedSceneAssets(content, audible);
     ScreenRegistry registry;
     SceneContext ctx{engine, content, *scene.assets, services, scene, registry};
     BuildCameras(ctx);         // world camera, UI camera

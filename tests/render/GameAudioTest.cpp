@@ -55,6 +55,9 @@ protected:
         StartUp();
     }
 
+    // The scene is built as the window builds it, so its music is really made.
+    bool Audible() const override { return true; }
+
     void TearDown() override {
         device_ = nullptr;
         RunScenario::TearDown();
