@@ -60,6 +60,8 @@
   window.addEventListener('resize', layout);
   const area = gameArea();
   args.push('--size', area.w + 'x' + area.h);
+  // A CSS pixel is the phone's density-independent pixel: 160 per inch at ratio 1.
+  args.push('--dpi', String(Math.min(2000, Math.max(1, 160 * (window.devicePixelRatio || 1)))));
 
   // --- sound: browsers start audio only after a touch; hidden pages go quiet
   const audioContexts = [];
