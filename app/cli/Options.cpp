@@ -364,6 +364,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     Single(cli, "--runs", [&o](const std::string& v) {
         o.runs = Whole<int>(v, 1, std::numeric_limits<int>::max(), "a run count");
     });
+    Single(cli, "--goal-override", [&o](const std::string& v) {
+        o.goalOverride = Whole<int>(v, 1, std::numeric_limits<int>::max(), "a goal distance");
+    });
     Single(cli, "--size", [&o](const std::string& v) { ParseSize(v, o); });  // before --tap, which needs it
     Single(cli, "--dpi", [&o](const std::string& v) { o.dpi = Real(v, kMinDpi, kMaxDpi, "a density"); });
     Single(cli, "--bot-skill",
