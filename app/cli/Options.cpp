@@ -1,5 +1,7 @@
 #include "app/cli/Options.h"
 
+#include "app/cli/RealFromChars.h"
+
 #include "engine/core/EchoedValue.h"
 #include "engine/core/Input.h"
 #include "platform/ads/desktop/DesktopAdsMode.h"
@@ -10,12 +12,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,12 +36,23 @@ namespace {
 // it ("--level: 99 is not a level (0 to 89)").
 [[noreturn]] void Refuse(const std::string& what) { throw CLI::ValidationError(what); }
 
+// The standard library's reading, or ours where it has none for real numbers.
+template <class T>
+std::from_chars_result FromChars(std::string_view s, T& out) {
+#if !defined(__cpp_lib_to_chars)
+    if constexpr (std::is_floating_point_v<T>)
+        return RealFromChars(s, out);
+    else
+#endif
+        return std::from_chars(s.data(), s.data() + s.size(), out);
+}
+
 // Whole-string numbers only, no spaces, signs or hex, so "12x" and " 5" are refused.
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = FromChars(s, out);
     return ec == std::errc() && p == end;
 }
 
@@ -79,7 +95,7 @@ struct RealNumber {
 bool ParseReal(std::string_view s, RealNumber& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    const auto [p, ec] = std::from_chars(s.data(), end, out.exact);
+    const auto [p, ec] = FromChars(s, out.exact);
     if (p != end) return false;
     if (ec == std::errc::result_out_of_range && TooSmall(s))
         out.exact = std::copysign(std::numeric_limits<double>::denorm_min(), s.starts_with('-') ? -1.0 : 1.0);

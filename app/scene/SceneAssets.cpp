@@ -5,6 +5,7 @@
 #include "app/procedural/RoadMeshBuilder.h"
 #include "app/procedural/SoundSynth.h"
 #include "app/procedural/SpriteBuilder.h"
+#include "engine/core/Threads.h"
 
 #include <future>
 #include <mutex>
@@ -42,9 +43,11 @@ engine::AudioClip SilentMusic() {
 }
 
 std::shared_ptr<const SceneAssets> Generate(const ContentTables& content, bool audible) {
-    // The music is the longest to make: it is synthesised beside everything else.
+    // The music is the longest to make: it is synthesised beside everything else, where
+    // there are threads.
     std::future<engine::AudioClip> music =
-        audible ? std::async(std::launch::async, SynthMusicLoop) : std::future<engine::AudioClip>();
+        audible ? std::async(engine::kThreads ? std::launch::async : std::launch::deferred, SynthMusicLoop)
+                : std::future<engine::AudioClip>();
     auto a = std::make_shared<SceneAssets>();
     for (const CarModel& car : content.cars) a->carMeshes.push_back(MakeMesh(BuildCarMesh(car)));
     for (const RoadPieceDesc& p : content.linePieces) a->linePieces.push_back(MakePiece(p, content.pieceLength));
