@@ -283,6 +283,15 @@ class Page:
             self.b.pump(hold)
         self.touch("touchEnd", [])
 
+    def type(self, text):
+        """Keys as a keyboard sends them: down (with its character), up."""
+        for ch in text:
+            code = ("Digit" + ch) if ch.isdigit() else ("Key" + ch.upper())
+            self.call("Input.dispatchKeyEvent", {"type": "keyDown", "key": ch, "code": code, "text": ch,
+                                                 "unmodifiedText": ch, "windowsVirtualKeyCode": ord(ch.upper())})
+            self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": ch, "code": code,
+                                                 "windowsVirtualKeyCode": ord(ch.upper())})
+
     def key(self, key, code, keycode):
         for kind in ("keyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
@@ -398,6 +407,13 @@ class Image:
         py = min(self.height - 1, int(y * self.height))
         row = self.rows[py]
         return tuple(row[px * self.channels:px * self.channels + 3])
+
+    def crop(self, x0, y0, x1, y1):
+        """The part between fractions of the width and height."""
+        c = self.channels
+        px0, px1 = int(x0 * self.width), max(int(x0 * self.width) + 1, int(x1 * self.width))
+        rows = [row[px0 * c:px1 * c] for row in self.rows[int(y0 * self.height):max(int(y0 * self.height) + 1, int(y1 * self.height))]]
+        return Image(px1 - px0, len(rows), c, rows)
 
     def mean(self, x0=0.0, y0=0.0, x1=1.0, y1=1.0):
         """The mean (r, g, b) of a region given as fractions."""

@@ -1,0 +1,127 @@
+"""A coupon redeemed from the page in chromium against quillmere-coupons on 127.0.0.1: the
+browser's fetch crosses origins, so the service must answer for the page's origin (CORS).
+
+    coupon_test.py SITE_FOLDER QUILLMERE_COUPONS [SHOTS_FOLDER]
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import webgame as wg  # noqa: E402
+from served import Site  # noqa: E402
+
+SITE = wg.site_folder(sys.argv)
+COUPONS = sys.argv[2]
+SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+NUMBER, LEVELS = "012345678", 5
+
+
+class CouponService:
+    """quillmere-coupons serving a fresh database on a free port, for one origin."""
+
+    def __init__(self, folder, origin):
+        self.db = os.path.join(folder, "coupons.db")
+        subprocess.run([COUPONS, "add", NUMBER, str(LEVELS), "--db", self.db], check=True,
+                       stdout=subprocess.DEVNULL, timeout=30)
+        self.log_path = os.path.join(folder, "serve.log")
+        self.log = open(self.log_path, "w")
+        self.proc = subprocess.Popen([COUPONS, "serve", "--listen", "127.0.0.1:0", "--db", self.db,
+                                      "--allow-origin", origin], stdout=self.log, stderr=self.log)
+        self.url = None
+        end = time.monotonic() + 20
+        while time.monotonic() < end and self.proc.poll() is None:
+            with open(self.log_path) as f:
+                m = re.search(r" at (http://127\.0\.0\.1:\d+/\S+)$", f.read(), re.M)
+            if m:
+                self.url = m.group(1)
+                break
+            time.sleep(0.05)
+        if not self.url:
+            self.close()
+            raise AssertionError("the coupon service did not start: " + open(self.log_path).read()[-500:])
+
+    def state(self):
+        out = subprocess.run([COUPONS, "list", "--db", self.db], check=True, capture_output=True, text=True,
+                             timeout=30).stdout
+        return out.split()[2] if out.strip() else "missing"
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
+        self.log.close()
+
+
+class CouponInBrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(SITE)
+        cls.browser = cdp.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def setUp(self):
+        self.browser.call("Storage.clearDataForOrigin", {"origin": self.site.origin, "storageTypes": "all"})
+        self.folder = tempfile.mkdtemp(prefix="quillmere-webcoupon-")
+        self.game = wg.WebGame(self.browser, self.site, SHOTS)
+
+    def tearDown(self):
+        errors = self.game.page.errors
+        self.game.close()
+        self.assertEqual(errors, [], "the page threw")
+
+    def redeem(self, service):
+        g = self.game
+        g.open(**{"coupon-endpoint": service.url})
+        g.wait_screen("IntroPanel")
+        g.tap(wg.SPLASH)
+        g.wait_screen("Game_Start_Menu")
+        g.tap(wg.COUPON_BUTTON)
+        g.wait_screen("Coupon_Menu")
+        g.tap(wg.COUPON_FIELD)
+        g.page.type(NUMBER)
+        g.tap(wg.COUPON_INSERT)
+
+    def test_a_coupon_from_the_page_unlocks_its_levels_and_a_reload_opens_there(self):
+        service = CouponService(self.folder, self.site.origin)
+        self.addCleanup(service.close)
+        self.redeem(service)
+        g = self.game
+        d = g.wait(lambda d: d["fishLevel"] == LEVELS, 30, "the levels of the coupon")
+        d = g.wait(lambda d: "Coupon_Menu" not in d["screen"] and "Game_Start_Menu" in d["screen"], 20,
+                   "the start menu after the coupon")
+        g.settle(0.8)
+        g.shot("coupon")
+        self.assertEqual(service.state(), "used")
+        # Kept in the browser's store: a new load of the page opens at the level reached.
+        g.reload()
+        d = g.wait_screen("IntroPanel")
+        self.assertEqual(d["fishLevel"], LEVELS)
+        g.tap(wg.SPLASH)
+        d = g.wait_screen("Game_Start_Menu")
+        self.assertEqual(d["level"], LEVELS)
+
+    def test_a_service_for_another_origin_grants_nothing_and_spends_nothing(self):
+        service = CouponService(self.folder, "http://localhost:1")
+        self.addCleanup(service.close)
+        self.redeem(service)
+        g = self.game
+        # The dialog stays with its "cannot be used" line; wait out the request's time.
+        g.settle(5.0)
+        self.assertIn("Coupon_Menu", g.last["screen"])
+        self.assertEqual(g.last["fishLevel"], 0)
+        self.assertEqual(service.state(), "unused", "the browser sent a redemption whose answer it then hid")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,167 @@
+"""The web build played in headless chromium as a phone: real touches through the DevTools
+protocol, the screen shown read off the game's trace (?trace=1) and off the pictures.
+
+    game_test.py SITE_FOLDER [SHOTS_FOLDER]
+"""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import webgame as wg  # noqa: E402
+from served import Site  # noqa: E402
+
+SITE = wg.site_folder(sys.argv)
+SHOTS = sys.argv[2] if len(sys.argv) > 2 else None
+
+
+def left_car(d):
+    return min((c for c in d["cars"] if c), key=lambda c: c["x"])
+
+
+def right_car(d):
+    return max((c for c in d["cars"] if c), key=lambda c: c["x"])
+
+
+class GameInBrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(SITE)
+        cls.browser = cdp.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def setUp(self):
+        # Each test starts as a new player: nothing kept for the origin.
+        self.browser.call("Storage.clearDataForOrigin", {"origin": self.site.origin, "storageTypes": "all"})
+        self.game = wg.WebGame(self.browser, self.site, SHOTS)
+
+    def tearDown(self):
+        errors = self.game.page.errors
+        self.game.close()
+        self.assertEqual(errors, [], "the page threw")
+
+    def start_run(self):
+        """Splash, start menu, GO, tap to drive: returns the first frame of the run."""
+        g = self.game
+        g.open()
+        g.wait_screen("IntroPanel")
+        g.tap(wg.SPLASH)
+        g.wait_screen("Game_Start_Menu")
+        g.tap(wg.GO)
+        g.wait(lambda d: "Game_Start_Menu" not in d["screen"] and d["wait"], 20, "the tap-to-drive panel")
+        g.tap(wg.ROAD)
+        return g.wait(lambda d: not d["wait"], 20, "the run")
+
+    def test_a_new_player_drives_a_run_to_its_end_and_back_to_the_start_menu(self):
+        g = self.game
+        first = g.open()
+        self.assertEqual((first["level"], first["fishLevel"]), (0, 0))
+        d = g.wait_screen("IntroPanel")
+        splash = g.shot("splash")
+        self.assertGreater(splash.distinct(), 50, "the splash shows the road behind it")
+        g.tap(wg.SPLASH)
+        d = g.wait_screen("Game_Start_Menu")
+        self.assertEqual(d["level"], 0)
+        g.settle(0.5)
+        g.shot("start_menu")
+        g.tap(wg.GO)
+        g.wait(lambda d: "Game_Start_Menu" not in d["screen"] and d["wait"], 20, "the tap-to-drive panel")
+        g.settle(0.5)
+        g.shot("tap_to_drive")
+        g.tap(wg.ROAD)
+        d = g.wait(lambda d: not d["wait"] and d["distance"] > 0, 20, "the run under way")
+
+        # Lane taps: one finger moves the car of its half, two fingers move both.
+        cases = [("left finger", [wg.LEFT], (True, False)),
+                 ("right finger", [wg.RIGHT], (False, True)),
+                 ("two fingers", [wg.LEFT, wg.RIGHT], (True, True))]
+        for name, fingers, moves in cases:
+            with self.subTest(name):
+                before = g.settle(0.8)
+                self.assertFalse(before["crash"], "crashed before the taps were done")
+                g.tap(*fingers)
+                after = g.settle(0.8)
+                moved = (abs(left_car(after)["x"] - left_car(before)["x"]) > 1.0,
+                         abs(right_car(after)["x"] - right_car(before)["x"]) > 1.0)
+                self.assertEqual(moved, moves, "cars from %s to %s" % (before["cars"], after["cars"]))
+        g.shot("drive")
+
+        # Nobody steers now: the traffic ends the run.
+        d = g.wait(lambda d: d["crash"], 90, "a crash")
+        g.settle(0.3)
+        g.shot("crash")
+        d = g.wait_screen("Game_Result_Menu", 30)
+        self.assertFalse(d["success"])
+        g.settle(0.8)
+        g.shot("result")
+        g.tap(wg.NO_THANKS)
+        d = g.wait_screen("Game_Start_Menu")
+        self.assertEqual((d["level"], d["fishLevel"]), (0, 0))
+        g.settle(0.8)
+        g.shot("start_menu_after_run")
+
+    def test_a_hidden_page_freezes_the_run_behind_the_pause_and_a_tap_goes_on(self):
+        g = self.game
+        self.start_run()
+        g.settle(1.0)
+        before = g.last
+        self.assertFalse(before["crash"])
+        lit = wg.luminance(g.shot("before_hiding").mean())
+        g.page.hide()
+        g.settle(2.0)
+        g.page.show()
+        d = g.wait_screen("PauseOverlay", 20)
+        # Frozen where it was hidden: the road did not go on, and does not while the pause shows.
+        held = g.settle(1.5)
+        self.assertIn("PauseOverlay", held["screen"])
+        self.assertLess(held["distance"] - before["distance"], 15, "the run went on behind the pause")
+        self.assertEqual(held["distance"], d["distance"])
+        paused = wg.luminance(g.shot("paused").mean())
+        self.assertLess(paused, lit * 0.8, "the pause's shade over the road")
+        g.tap(wg.ROAD)
+        d = g.wait(lambda d: "PauseOverlay" not in d["screen"], 20, "the pause closed by a tap")
+        going = g.wait(lambda x: x["distance"] > d["distance"] + 5 or x["crash"], 20, "the run going on")
+        self.assertFalse(going["crash"] and going["distance"] == d["distance"], "the run did not go on")
+
+    def test_the_back_button_opens_the_quit_dialog_inside_the_game(self):
+        g = self.game
+        g.open()
+        g.wait_screen("IntroPanel")
+        g.tap(wg.SPLASH)
+        g.wait_screen("Game_Start_Menu")
+        g.settle(0.5)
+        menu = wg.luminance(g.shot("start_menu_before_back").mean())
+        history = g.page.call("Page.getNavigationHistory")
+        current = history["currentIndex"]
+        self.assertGreater(current, 0, "the game pushed no history entry to catch the back button")
+        frame = g.last["frame"]
+        g.page.call("Page.navigateToHistoryEntry", {"entryId": history["entries"][current - 1]["id"]})
+        d = g.wait_screen("Finish_Menu", 20)
+        # Still the same page: its frames go on, nothing reloaded.
+        self.assertGreater(d["frame"], frame)
+        g.settle(0.5)
+        self.assertLess(wg.luminance(g.shot("quit").mean()), menu, "the quit dialog's shade")
+        # Back again, as a player pressing it twice: still inside the game.
+        again = g.page.call("Page.getNavigationHistory")
+        self.assertGreater(again["currentIndex"], 0, "the next back would leave the game")
+
+    def test_a_landscape_screen_gets_the_portrait_game_centred_with_bars(self):
+        g = self.game
+        g.open(width=915, height=412, ratio=1)
+        g.wait_screen("IntroPanel")
+        g.settle(1.0)
+        img = g.shot("landscape")
+        # 412 high at 9:16 or so leaves about 330 of 915 columns to the game.
+        for name, (x0, x1) in [("left bar", (0.0, 0.25)), ("right bar", (0.75, 1.0))]:
+            with self.subTest(name):
+                self.assertLessEqual(img.crop(x0, 0, x1, 1).distinct(), 2, "the bar is drawn over")
+        self.assertGreater(img.crop(0.4, 0, 0.6, 1).distinct(), 20, "the game in the middle")
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)

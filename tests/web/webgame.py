@@ -1,0 +1,117 @@
+"""The web build of the game in a page of the driver: its trace read off the console
+(?trace=1 prints one JSON line a frame), the places a player touches on the 412x915 phone,
+and the run-time checks the browser tests and the bench share."""
+
+import json
+import os
+import sys
+import urllib.parse
+
+import cdp
+
+# CSS pixels on the emulated 412x915 phone. The layout's 1080x1920 is kept whole, centred,
+# at 412/1080; what is anchored to an edge moves out to it.
+SPLASH = (206, 457)
+GO = (206, 819)
+ROAD = (206, 457)
+LEFT = (103, 457)
+RIGHT = (309, 457)
+NO_THANKS = (206, 606)
+COUPON_BUTTON = (48, 50)
+COUPON_FIELD = (206, 393)
+COUPON_INSERT = (124, 580)
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
+
+
+def site_folder(argv):
+    """The built web version from the command line; exits as skipped only when the web build
+    was explicitly left out (never in CI), else a missing build is a failure."""
+    folder = argv[1] if len(argv) > 1 else ""
+    if os.path.isfile(os.path.join(folder, "index.html")):
+        return folder
+    if os.environ.get("QUILLMERE_WEB") == "off" and os.environ.get("CI") != "true":
+        print("skipped: the web build was left out (QUILLMERE_WEB=off)")
+        sys.exit(SKIPPED)
+    print("no web build at %s: build it with ./web.sh --build-only "
+          "(or set QUILLMERE_WEB=off to leave the browser tests out)" % (folder or "(none given)"))
+    sys.exit(1)
+
+
+def is_trace(text):
+    return text.startswith('{"frame":')
+
+
+class WebGame:
+    """A page of the game with its trace."""
+
+    def __init__(self, browser, site, shots=None):
+        self.b, self.site, self.shots = browser, site, shots
+        self.page = browser.new_page()
+        self.last = None
+        self._read = 0
+
+    def close(self):
+        self.page.close()
+
+    def url(self, **params):
+        query = {"trace": "1", "seed": "1", "ads": "none", "lang": "en"}
+        query.update({k: str(v) for k, v in params.items()})
+        return self.site.url("index.html") + "?" + urllib.parse.urlencode(query)
+
+    def open(self, width=cdp.PHONE["width"], height=cdp.PHONE["height"], ratio=cdp.PHONE["ratio"], **params):
+        self.page.emulate(width, height, ratio)
+        self.page.navigate(self.url(**params), timeout=60)
+        self._read = self.page.mark()
+        return self.wait(lambda d: True, 60, "the first frame")
+
+    def reload(self):
+        self.page.reload(timeout=60)
+        self._read = self.page.mark()
+        return self.wait(lambda d: d["frame"] == 0, 60, "the first frame after the reload")
+
+    def frames(self):
+        """Trace lines printed since the last read, parsed, oldest first."""
+        lines = self.page.lines()
+        out = [json.loads(t) for _, t in lines[self._read:] if is_trace(t)]
+        self._read = len(lines)
+        if out:
+            self.last = out[-1]
+        return out
+
+    def wait(self, predicate, timeout, what):
+        """The first frame from now on that the predicate accepts."""
+        end = cdp.time.monotonic() + timeout
+        while True:
+            for d in self.frames():
+                if predicate(d):
+                    self.last = d
+                    return d
+            if cdp.time.monotonic() >= end:
+                raise AssertionError("%s did not come within %.0f s; last frame: %s" %
+                                     (what, timeout, json.dumps(self.last)[:600] if self.last else "none"))
+            self.b.pump(0.05)
+
+    def wait_screen(self, name, timeout=20):
+        return self.wait(lambda d: name in d["screen"], timeout, "the screen " + name)
+
+    def settle(self, seconds):
+        self.b.pump(seconds)
+        self.frames()
+        return self.last
+
+    def tap(self, *points):
+        self.page.tap(*points)
+
+    def shot(self, name):
+        """Keeps a picture of the step at the device's pixels, and returns a small decoded one."""
+        if self.shots:
+            os.makedirs(self.shots, exist_ok=True)
+            with open(os.path.join(self.shots, name + ".png"), "wb") as f:
+                f.write(self.page.screenshot())
+        return self.page.pixels(scale=0.25)
+
+
+def luminance(rgb):
+    r, g, b = rgb
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
