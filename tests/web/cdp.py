@@ -209,6 +209,7 @@ class Page:
         self.target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.session = browser.call("Target.attachToTarget", {"targetId": self.target, "flatten": True})["sessionId"]
         self.console = []  # (type, text) in the order the page printed them
+        self.stamps = []   # (milliseconds since the epoch, text) of the same lines
         self.errors = []   # uncaught exceptions' descriptions
         self._seen = 0
         for domain in ("Page", "Runtime"):
@@ -301,7 +302,9 @@ class Page:
 
     def _drain(self):
         for e in self.b.take_events(self.session, "Runtime.consoleAPICalled"):
-            self.console.append((e["params"]["type"], _console_text(e["params"])))
+            text = _console_text(e["params"])
+            self.console.append((e["params"]["type"], text))
+            self.stamps.append((e["params"].get("timestamp", 0.0), text))
         for e in self.b.take_events(self.session, "Runtime.exceptionThrown"):
             d = e["params"]["exceptionDetails"]
             self.errors.append(d.get("exception", {}).get("description") or d.get("text"))

@@ -5,58 +5,20 @@ browser's fetch crosses origins, so the service must answer for the page's origi
 """
 
 import os
-import re
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import webgame as wg  # noqa: E402
+from coupon_service import CouponService  # noqa: E402
 from served import Site  # noqa: E402
 
 SITE = wg.site_folder(sys.argv)
 COUPONS = sys.argv[2]
 SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
-NUMBER, LEVELS = "012345678", 5
-
-
-class CouponService:
-    """quillmere-coupons serving a fresh database on a free port, for one origin."""
-
-    def __init__(self, folder, origin):
-        self.db = os.path.join(folder, "coupons.db")
-        subprocess.run([COUPONS, "add", NUMBER, str(LEVELS), "--db", self.db], check=True,
-                       stdout=subprocess.DEVNULL, timeout=30)
-        self.log_path = os.path.join(folder, "serve.log")
-        self.log = open(self.log_path, "w")
-        self.proc = subprocess.Popen([COUPONS, "serve", "--listen", "127.0.0.1:0", "--db", self.db,
-                                      "--allow-origin", origin], stdout=self.log, stderr=self.log)
-        self.url = None
-        end = time.monotonic() + 20
-        while time.monotonic() < end and self.proc.poll() is None:
-            with open(self.log_path) as f:
-                m = re.search(r" at (http://127\.0\.0\.1:\d+/\S+)$", f.read(), re.M)
-            if m:
-                self.url = m.group(1)
-                break
-            time.sleep(0.05)
-        if not self.url:
-            self.close()
-            raise AssertionError("the coupon service did not start: " + open(self.log_path).read()[-500:])
-
-    def state(self):
-        out = subprocess.run([COUPONS, "list", "--db", self.db], check=True, capture_output=True, text=True,
-                             timeout=30).stdout
-        return out.split()[2] if out.strip() else "missing"
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(10)
-        self.log.close()
+LEVELS = 5
 
 
 class CouponInBrowserTest(unittest.TestCase):
@@ -89,11 +51,11 @@ class CouponInBrowserTest(unittest.TestCase):
         g.tap(wg.COUPON_BUTTON)
         g.wait_screen("Coupon_Menu")
         g.tap(wg.COUPON_FIELD)
-        g.page.type(NUMBER)
+        g.page.type(service.number)
         g.tap(wg.COUPON_INSERT)
 
     def test_a_coupon_from_the_page_unlocks_its_levels_and_a_reload_opens_there(self):
-        service = CouponService(self.folder, self.site.origin)
+        service = CouponService(COUPONS, self.folder, self.site.origin, levels=LEVELS)
         self.addCleanup(service.close)
         self.redeem(service)
         g = self.game
@@ -112,7 +74,7 @@ class CouponInBrowserTest(unittest.TestCase):
         self.assertEqual(d["level"], LEVELS)
 
     def test_a_service_for_another_origin_grants_nothing_and_spends_nothing(self):
-        service = CouponService(self.folder, "http://localhost:1")
+        service = CouponService(COUPONS, self.folder, "http://localhost:1", levels=LEVELS)
         self.addCleanup(service.close)
         self.redeem(service)
         g = self.game

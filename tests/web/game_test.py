@@ -1,7 +1,7 @@
 """The web build played in headless chromium as a phone: real touches through the DevTools
 protocol, the screen shown read off the game's trace (?trace=1) and off the pictures.
 
-    game_test.py SITE_FOLDER [SHOTS_FOLDER]
+    game_test.py SITE_FOLDER [SHOTS_FOLDER [TEST_NAME...]]
 """
 
 import os
@@ -164,4 +164,4 @@ class GameInBrowserTest(unittest.TestCase):
         self.assertGreater(img.crop(0.4, 0, 0.6, 1).distinct(), 20, "the game in the middle")
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

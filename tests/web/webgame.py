@@ -63,17 +63,26 @@ class WebGame:
         self.page.emulate(width, height, ratio)
         self.page.navigate(self.url(**params), timeout=60)
         self._read = self.page.mark()
+        self.last = None
         return self.wait(lambda d: True, 60, "the first frame")
 
     def reload(self):
         self.page.reload(timeout=60)
         self._read = self.page.mark()
+        self.last = None
         return self.wait(lambda d: d["frame"] == 0, 60, "the first frame after the reload")
 
     def frames(self):
         """Trace lines printed since the last read, parsed, oldest first."""
         lines = self.page.lines()
-        out = [json.loads(t) for _, t in lines[self._read:] if is_trace(t)]
+        out = []
+        for _, t in lines[self._read:]:
+            if is_trace(t):
+                d = json.loads(t)
+                # The console's lines come again when it is read anew (Runtime.enable).
+                if not out and self.last and d["frame"] <= self.last["frame"] or out and d["frame"] <= out[-1]["frame"]:
+                    continue
+                out.append(d)
         self._read = len(lines)
         if out:
             self.last = out[-1]
