@@ -8,7 +8,7 @@ out=docs/screenshots/web
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 /usr/bin/python3 -B tests/web/game_test.py build-web "$shots" \
-  GameInBrowserTest.test_a_new_player_drives_a_run_to_its_end_and_back_to_the_start_menu >&2
+  GameInBrowserTest.test_a_new_player_drives_a_run_to_its_crash_the_coin_award_and_back_to_the_start_menu >&2
 mkdir -p "$out"
 for name in start_menu drive result; do
   cp "$shots/$name.png" "$out/$name.png"

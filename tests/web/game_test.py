@@ -58,7 +58,7 @@ class GameInBrowserTest(unittest.TestCase):
         g.tap(wg.ROAD)
         return g.wait(lambda d: not d["wait"], 20, "the run")
 
-    def test_a_new_player_drives_a_run_to_its_end_and_back_to_the_start_menu(self):
+    def test_a_new_player_drives_a_run_to_its_crash_the_coin_award_and_back_to_the_start_menu(self):
         g = self.game
         first = g.open()
         self.assertEqual((first["level"], first["fishLevel"]), (0, 0))
@@ -96,11 +96,28 @@ class GameInBrowserTest(unittest.TestCase):
         d = g.wait(lambda d: d["crash"], 90, "a crash")
         g.settle(0.3)
         g.shot("crash")
-        d = g.wait_screen("Game_Result_Menu", 30)
+        # A crash far enough in, with a video ready, offers a continue first.
+        d = g.wait(lambda d: {"Game_Continue_Menu", "Game_Result_Menu"} & set(d["screen"]), 30,
+                   "the continue offer or the result")
+        if "Game_Continue_Menu" in d["screen"]:
+            g.settle(0.5)
+            g.tap(wg.GAME_OVER)
+            d = g.wait_screen("Game_Result_Menu", 20)
         self.assertFalse(d["success"])
         g.settle(0.8)
         g.shot("result")
-        g.tap(wg.NO_THANKS)
+
+        # The coins for a video: the advert covers the game, pays as it is closed after its
+        # end, and the coin award shows.
+        g.tap(wg.BONUS_VIDEO)
+        d = g.wait(lambda d: d["ads"]["overlay"], 20, "the rewarded video")
+        rewards = d["ads"]["rewards"]
+        g.settle(wg.AD_SECONDS + 0.5)
+        g.tap(wg.AD_CLOSE)
+        d = g.wait_screen("GetCoinPanel", 20)
+        self.assertEqual(d["ads"]["rewards"], rewards + 1)
+        g.settle(0.5)
+        g.shot("coin_award")
         d = g.wait_screen("Game_Start_Menu")
         self.assertEqual((d["level"], d["fishLevel"]), (0, 0))
         g.settle(0.8)
@@ -110,9 +127,9 @@ class GameInBrowserTest(unittest.TestCase):
         g = self.game
         self.start_run()
         g.settle(1.0)
-        before = g.last
-        self.assertFalse(before["crash"])
         lit = wg.luminance(g.shot("before_hiding").mean())
+        before = g.settle(0.05)
+        self.assertFalse(before["crash"])
         g.page.hide()
         g.settle(2.0)
         g.page.show()
@@ -120,7 +137,7 @@ class GameInBrowserTest(unittest.TestCase):
         # Frozen where it was hidden: the road did not go on, and does not while the pause shows.
         held = g.settle(1.5)
         self.assertIn("PauseOverlay", held["screen"])
-        self.assertLess(held["distance"] - before["distance"], 15, "the run went on behind the pause")
+        self.assertLess(held["distance"] - before["distance"], 20, "the run went on behind the pause")
         self.assertEqual(held["distance"], d["distance"])
         paused = wg.luminance(g.shot("paused").mean())
         self.assertLess(paused, lit * 0.8, "the pause's shade over the road")

@@ -17,6 +17,10 @@ ROAD = (206, 457)
 LEFT = (103, 457)
 RIGHT = (309, 457)
 NO_THANKS = (206, 606)
+GAME_OVER = (206, 670)      # the continue offer's way on to the result
+BONUS_VIDEO = (206, 530)    # the result's video for coins
+AD_CLOSE = (370, 42)        # the advert overlay's close, top right
+AD_SECONDS = 5.0            # a video's length before its close pays
 COUPON_BUTTON = (48, 50)
 COUPON_FIELD = (206, 393)
 COUPON_INSERT = (124, 580)
@@ -55,7 +59,7 @@ class WebGame:
         self.page.close()
 
     def url(self, **params):
-        query = {"trace": "1", "seed": "1", "ads": "none", "lang": "en"}
+        query = {"trace": "1", "seed": "1", "lang": "en"}
         query.update({k: str(v) for k, v in params.items()})
         return self.site.url("index.html") + "?" + urllib.parse.urlencode(query)
 
