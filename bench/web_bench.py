@@ -91,8 +91,7 @@ def championship_fps(browser, site, service, ratio):
             page.type(service.number)
             game.tap(wg.COUPON_INSERT)
             game.wait(lambda d: d["fishLevel"] == CHAMPIONSHIP, 30, "the championship unlocked")
-            game.page.key("Escape", "Escape", 27)
-            game.wait(lambda d: "Coupon_Menu" not in d["screen"], 20, "the coupon dialog closed")
+            game.wait(lambda d: "Coupon_Menu" not in d["screen"], 20, "the coupon dialog closing itself")
         d = game.wait(lambda d: "Game_Start_Menu" in d["screen"], 20, "the start menu")
         if d["level"] != CHAMPIONSHIP:
             raise AssertionError("the start menu is at level %d, not the championship" % d["level"])

@@ -60,6 +60,17 @@ def chromium_args(profile):
     return args
 
 
+def end_process(proc):
+    """Asks a child of ours to stop, and kills it if it does not within 10 s."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait(10)
+
+
 class Browser:
     """One chromium process and one protocol connection to it; pages are sessions on it."""
 
@@ -104,13 +115,7 @@ class Browser:
             except Exception:
                 pass
             self.ws = None
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(10)
+        end_process(self.proc)
         self._log.close()
         shutil.rmtree(self.profile, ignore_errors=True)
 

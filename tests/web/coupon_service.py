@@ -6,6 +6,8 @@ import re
 import subprocess
 import time
 
+from cdp import end_process
+
 
 class CouponService:
     def __init__(self, exe, folder, origin, number="012345678", levels=5):
@@ -43,11 +45,5 @@ class CouponService:
             return f.read()
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(10)
+        end_process(self.proc)
         self.log.close()

@@ -5,15 +5,14 @@ browser's fetch crosses origins, so the service must answer for the page's origi
 """
 
 import os
+import shutil
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
 import webgame as wg  # noqa: E402
 from coupon_service import CouponService  # noqa: E402
-from served import Site  # noqa: E402
 
 SITE = wg.site_folder(sys.argv)
 COUPONS = sys.argv[2]
@@ -21,33 +20,17 @@ SHOTS = sys.argv[3] if len(sys.argv) > 3 else None
 LEVELS = 5
 
 
-class CouponInBrowserTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(SITE)
-        cls.browser = cdp.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.close()
+class CouponInBrowserTest(wg.GameCase):
+    FOLDER, SHOTS = SITE, SHOTS
 
     def setUp(self):
-        self.browser.call("Storage.clearDataForOrigin", {"origin": self.site.origin, "storageTypes": "all"})
+        super().setUp()
         self.folder = tempfile.mkdtemp(prefix="quillmere-webcoupon-")
-        self.game = wg.WebGame(self.browser, self.site, SHOTS)
-
-    def tearDown(self):
-        errors = self.game.page.errors
-        self.game.close()
-        self.assertEqual(errors, [], "the page threw")
+        self.addCleanup(shutil.rmtree, self.folder, True)
 
     def redeem(self, service):
         g = self.game
-        g.open(**{"coupon-endpoint": service.url})
-        g.wait_screen("IntroPanel")
-        g.tap(wg.SPLASH)
-        g.wait_screen("Game_Start_Menu")
+        g.to_start_menu(**{"coupon-endpoint": service.url})
         g.tap(wg.COUPON_BUTTON)
         g.wait_screen("Coupon_Menu")
         g.tap(wg.COUPON_FIELD)

@@ -9,21 +9,13 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-from served import Site  # noqa: E402
+from webgame import BrowserCase  # noqa: E402
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixture")
 
 
-class DriverTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(FIXTURE)
-        cls.browser = cdp.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.close()
+class DriverTest(BrowserCase):
+    FOLDER = FIXTURE
 
     def setUp(self):
         self.page = self.browser.new_page()

@@ -9,9 +9,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
 import webgame as wg  # noqa: E402
-from served import Site  # noqa: E402
 
 SITE = wg.site_folder(sys.argv)
 SHOTS = sys.argv[2] if len(sys.argv) > 2 else None
@@ -25,34 +23,13 @@ def right_car(d):
     return max((c for c in d["cars"] if c), key=lambda c: c["x"])
 
 
-class GameInBrowserTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(SITE)
-        cls.browser = cdp.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.close()
-
-    def setUp(self):
-        # Each test starts as a new player: nothing kept for the origin.
-        self.browser.call("Storage.clearDataForOrigin", {"origin": self.site.origin, "storageTypes": "all"})
-        self.game = wg.WebGame(self.browser, self.site, SHOTS)
-
-    def tearDown(self):
-        errors = self.game.page.errors
-        self.game.close()
-        self.assertEqual(errors, [], "the page threw")
+class GameInBrowserTest(wg.GameCase):
+    FOLDER, SHOTS = SITE, SHOTS
 
     def start_run(self):
         """Splash, start menu, GO, tap to drive: returns the first frame of the run."""
         g = self.game
-        g.open()
-        g.wait_screen("IntroPanel")
-        g.tap(wg.SPLASH)
-        g.wait_screen("Game_Start_Menu")
+        g.to_start_menu()
         g.tap(wg.GO)
         g.wait(lambda d: "Game_Start_Menu" not in d["screen"] and d["wait"], 20, "the tap-to-drive panel")
         g.tap(wg.ROAD)
@@ -148,10 +125,7 @@ class GameInBrowserTest(unittest.TestCase):
 
     def test_the_back_button_opens_the_quit_dialog_inside_the_game(self):
         g = self.game
-        g.open()
-        g.wait_screen("IntroPanel")
-        g.tap(wg.SPLASH)
-        g.wait_screen("Game_Start_Menu")
+        g.to_start_menu()
         g.settle(0.5)
         menu = wg.luminance(g.shot("start_menu_before_back").mean())
         history = g.page.call("Page.getNavigationHistory")

@@ -5,9 +5,11 @@ and the run-time checks the browser tests and the bench share."""
 import json
 import os
 import sys
+import unittest
 import urllib.parse
 
 import cdp
+from served import Site
 
 # CSS pixels on the emulated 412x915 phone. The layout's 1080x1920 is kept whole, centred,
 # at 412/1080; what is anchored to an edge moves out to it.
@@ -105,6 +107,13 @@ class WebGame:
                                      (what, timeout, json.dumps(self.last)[:600] if self.last else "none"))
             self.b.pump(0.05)
 
+    def to_start_menu(self, **params):
+        """A fresh load through the splash to the start menu; returns its first frame."""
+        self.open(**params)
+        self.wait_screen("IntroPanel")
+        self.tap(SPLASH)
+        return self.wait_screen("Game_Start_Menu")
+
     def wait_screen(self, name, timeout=20):
         return self.wait(lambda d: name in d["screen"], timeout, "the screen " + name)
 
@@ -128,3 +137,32 @@ class WebGame:
 def luminance(rgb):
     r, g, b = rgb
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+class BrowserCase(unittest.TestCase):
+    """Tests sharing one chromium and one served folder (FOLDER)."""
+    FOLDER = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(cls.FOLDER)
+        cls.browser = cdp.Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+
+class GameCase(BrowserCase):
+    """Each test a new player in a page of its own: nothing kept for the origin."""
+    SHOTS = None
+
+    def setUp(self):
+        self.browser.call("Storage.clearDataForOrigin", {"origin": self.site.origin, "storageTypes": "all"})
+        self.game = WebGame(self.browser, self.site, self.SHOTS)
+
+    def tearDown(self):
+        errors = self.game.page.errors
+        self.game.close()
+        self.assertEqual(errors, [], "the page threw")
