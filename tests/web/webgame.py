@@ -103,8 +103,9 @@ class WebGame:
                     self.last = d
                     return d
             if cdp.time.monotonic() >= end:
-                raise AssertionError("%s did not come within %.0f s; last frame: %s" %
-                                     (what, timeout, json.dumps(self.last)[:600] if self.last else "none"))
+                said = [t[:200] for _, t in self.page.lines() if not is_trace(t)][-5:]
+                raise AssertionError("%s did not come within %.0f s; last frame: %s; the page's last lines: %s" %
+                                     (what, timeout, json.dumps(self.last)[:600] if self.last else "none", said))
             self.b.pump(0.05)
 
     def to_start_menu(self, **params):
@@ -159,8 +160,8 @@ class GameCase(BrowserCase):
     SHOTS = None
 
     def setUp(self):
-        self.browser.call("Storage.clearDataForOrigin", {"origin": self.site.origin, "storageTypes": "all"})
         self.game = WebGame(self.browser, self.site, self.SHOTS)
+        self.game.page.call("Storage.clearDataForOrigin", {"origin": self.site.origin, "storageTypes": "all"})
 
     def tearDown(self):
         errors = self.game.page.errors
