@@ -92,11 +92,12 @@ def championship_fps(browser, site, service, ratio):
             game.tap(wg.COUPON_INSERT)
             game.wait(lambda d: d["fishLevel"] == CHAMPIONSHIP, 30, "the championship unlocked")
             game.wait(lambda d: "Coupon_Menu" not in d["screen"], 20, "the coupon dialog closing itself")
-        d = game.wait(lambda d: "Game_Start_Menu" in d["screen"], 20, "the start menu")
-        if d["level"] != CHAMPIONSHIP:
-            raise AssertionError("the start menu is at level %d, not the championship" % d["level"])
+        game.wait(lambda d: "Game_Start_Menu" in d["screen"], 20, "the start menu")
         game.tap(wg.GO)
         game.wait(lambda d: "Game_Start_Menu" not in d["screen"] and d["wait"], 20, "the tap-to-drive panel")
+        level = game.settle(0.5)["level"]
+        if level != CHAMPIONSHIP:
+            raise AssertionError("the run is at level %d, not the championship" % level)
         game.tap(wg.ROAD)
         game.wait(lambda d: not d["wait"], 20, "the run")
         # The console is not read while counting, so that the driver costs the page nothing.

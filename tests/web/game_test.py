@@ -38,18 +38,17 @@ class GameInBrowserTest(wg.GameCase):
     def test_a_new_player_drives_a_run_to_its_crash_the_coin_award_and_back_to_the_start_menu(self):
         g = self.game
         first = g.open()
-        self.assertEqual((first["level"], first["fishLevel"]), (0, 0))
+        self.assertEqual(first["fishLevel"], 0, "a new player")
         d = g.wait_screen("IntroPanel")
         splash = g.shot("splash")
         self.assertGreater(splash.distinct(), 50, "the splash shows the road behind it")
         g.tap(wg.SPLASH)
-        d = g.wait_screen("Game_Start_Menu")
-        self.assertEqual(d["level"], 0)
+        g.wait_screen("Game_Start_Menu")
         g.settle(0.5)
         g.shot("start_menu")
         g.tap(wg.GO)
         g.wait(lambda d: "Game_Start_Menu" not in d["screen"] and d["wait"], 20, "the tap-to-drive panel")
-        g.settle(0.5)
+        self.assertEqual(g.settle(0.5)["level"], 0, "the first level")
         g.shot("tap_to_drive")
         g.tap(wg.ROAD)
         d = g.wait(lambda d: not d["wait"] and d["distance"] > 0, 20, "the run under way")
@@ -96,7 +95,7 @@ class GameInBrowserTest(wg.GameCase):
         g.settle(0.5)
         g.shot("coin_award")
         d = g.wait_screen("Game_Start_Menu")
-        self.assertEqual((d["level"], d["fishLevel"]), (0, 0))
+        self.assertEqual(d["fishLevel"], 0, "a failure unlocks nothing")
         g.settle(0.8)
         g.shot("start_menu_after_run")
 
@@ -128,19 +127,24 @@ class GameInBrowserTest(wg.GameCase):
         g.to_start_menu()
         g.settle(0.5)
         menu = wg.luminance(g.shot("start_menu_before_back").mean())
-        history = g.page.call("Page.getNavigationHistory")
-        current = history["currentIndex"]
-        self.assertGreater(current, 0, "the game pushed no history entry to catch the back button")
-        frame = g.last["frame"]
-        g.page.call("Page.navigateToHistoryEntry", {"entryId": history["entries"][current - 1]["id"]})
-        d = g.wait_screen("Finish_Menu", 20)
-        # Still the same page: its frames go on, nothing reloaded.
-        self.assertGreater(d["frame"], frame)
+        # The back key folds the main menu first; with nothing left to close it asks to quit.
+        for press in range(3):
+            # A player's presses come apart: the page lets each key up after 100 ms.
+            frame, shown = g.settle(0.4)["frame"], g.last["screen"]
+            history = g.page.call("Page.getNavigationHistory")
+            current = history["currentIndex"]
+            self.assertGreater(current, 0, "back %d would leave the game" % (press + 1))
+            g.page.call("Page.navigateToHistoryEntry", {"entryId": history["entries"][current - 1]["id"]})
+            d = g.wait(lambda d: d["screen"] != shown, 20, "the back key's answer")
+            # Still the same page: its frames go on, nothing reloaded.
+            self.assertGreater(d["frame"], frame)
+            if "Finish_Menu" in d["screen"]:
+                break
+        self.assertIn("Finish_Menu", d["screen"])
         g.settle(0.5)
         self.assertLess(wg.luminance(g.shot("quit").mean()), menu, "the quit dialog's shade")
-        # Back again, as a player pressing it twice: still inside the game.
-        again = g.page.call("Page.getNavigationHistory")
-        self.assertGreater(again["currentIndex"], 0, "the next back would leave the game")
+        self.assertGreater(g.page.call("Page.getNavigationHistory")["currentIndex"], 0,
+                           "the next back would leave the game")
 
     def test_a_landscape_screen_gets_the_portrait_game_centred_with_bars(self):
         g = self.game

@@ -14,7 +14,7 @@ from served import Site
 # CSS pixels on the emulated 412x915 phone. The layout's 1080x1920 is kept whole, centred,
 # at 412/1080; what is anchored to an edge moves out to it.
 SPLASH = (206, 457)
-GO = (206, 819)
+GO = (206, 858)
 ROAD = (206, 457)
 LEFT = (103, 457)
 RIGHT = (309, 457)
@@ -55,6 +55,7 @@ class WebGame:
         self.b, self.site, self.shots = browser, site, shots
         self.page = browser.new_page()
         self.last = None
+        self._pending = []
         self._read = 0
 
     def close(self):
@@ -70,37 +71,39 @@ class WebGame:
         self.page.navigate(self.url(**params), timeout=60)
         self._read = self.page.mark()
         self.last = None
+        self._pending.clear()
         return self.wait(lambda d: True, 60, "the first frame")
 
     def reload(self):
         self.page.reload(timeout=60)
         self._read = self.page.mark()
         self.last = None
+        self._pending.clear()
         return self.wait(lambda d: d["frame"] == 0, 60, "the first frame after the reload")
 
-    def frames(self):
-        """Trace lines printed since the last read, parsed, oldest first."""
+    def _read_console(self):
         lines = self.page.lines()
-        out = []
+        newest = self._pending[-1] if self._pending else self.last
         for _, t in lines[self._read:]:
             if is_trace(t):
                 d = json.loads(t)
                 # The console's lines come again when it is read anew (Runtime.enable).
-                if not out and self.last and d["frame"] <= self.last["frame"] or out and d["frame"] <= out[-1]["frame"]:
+                if newest and d["frame"] <= newest["frame"]:
                     continue
-                out.append(d)
+                self._pending.append(d)
+                newest = d
         self._read = len(lines)
-        if out:
-            self.last = out[-1]
-        return out
 
     def wait(self, predicate, timeout, what):
-        """The first frame from now on that the predicate accepts."""
+        """The first frame from now on that the predicate accepts; the frames after it are
+        left for the next wait."""
         end = cdp.time.monotonic() + timeout
         while True:
-            for d in self.frames():
+            self._read_console()
+            while self._pending:
+                d = self._pending.pop(0)
+                self.last = d
                 if predicate(d):
-                    self.last = d
                     return d
             if cdp.time.monotonic() >= end:
                 said = [t[:200] for _, t in self.page.lines() if not is_trace(t)][-5:]
@@ -119,8 +122,12 @@ class WebGame:
         return self.wait(lambda d: name in d["screen"], timeout, "the screen " + name)
 
     def settle(self, seconds):
+        """Lets the game run on; returns its newest frame."""
         self.b.pump(seconds)
-        self.frames()
+        self._read_console()
+        if self._pending:
+            self.last = self._pending[-1]
+            self._pending.clear()
         return self.last
 
     def tap(self, *points):
