@@ -61,16 +61,14 @@ def sizes():
 
 
 def first_frame_ms(browser, site):
-    """From the start of navigation to the game's first trace line (written as its first
-    frame is drawn), by the page's own clock."""
+    """From the start of navigation to the end of the game's first frame, by the page's own
+    clock (its "first frame drawn" line gives performance.now())."""
     game = wg.WebGame(browser, site)
     try:
         game.page.emulate()
         game.page.navigate(game.url(), timeout=60)
-        game.wait(lambda d: True, 60, "the first frame")
-        stamp = [e for e in game.page.stamps if wg.is_trace(e[1])][0][0]
-        origin = game.page.evaluate("performance.timeOrigin")
-        return stamp - origin
+        line = game.page.wait_console(lambda t: t.startswith("page: first frame drawn "), 60, what="the first frame")
+        return float(line.split()[-2])
     finally:
         game.close()
 
@@ -92,7 +90,12 @@ def championship_fps(browser, site, service, ratio):
             game.tap(wg.COUPON_INSERT)
             game.wait(lambda d: d["fishLevel"] == CHAMPIONSHIP, 30, "the championship unlocked")
             game.wait(lambda d: "Coupon_Menu" not in d["screen"], 20, "the coupon dialog closing itself")
-        game.wait(lambda d: "Game_Start_Menu" in d["screen"], 20, "the start menu")
+        d = game.wait(lambda d: "Game_Start_Menu" in d["screen"], 20, "the start menu")
+        if "Boast_Menu" in game.settle(1.0)["screen"]:
+            # The new car's popup after the coupon: the back key closes it.
+            page.key("Escape", "Escape", 27)
+            game.wait(lambda d: "Boast_Menu" not in d["screen"], 20, "the new-car popup closed")
+            game.settle(1.0)
         game.tap(wg.GO)
         game.wait(lambda d: "Game_Start_Menu" not in d["screen"] and d["wait"], 20, "the tap-to-drive panel")
         level = game.settle(0.5)["level"]

@@ -14,7 +14,7 @@ from served import Site
 # CSS pixels on the emulated 412x915 phone. The layout's 1080x1920 is kept whole, centred,
 # at 412/1080; what is anchored to an edge moves out to it.
 SPLASH = (206, 457)
-GO = (206, 858)
+GO = (206, 842)  # inside the button at ratio 2.625 and at 1, where the banner is taller
 ROAD = (206, 457)
 LEFT = (103, 457)
 RIGHT = (309, 457)
