@@ -3,7 +3,7 @@
 # else everything. Sourced, not run; what it says goes to standard error, so that
 # standard output carries only what the game prints.
 # A script that builds less (coupons.sh: the coupon service alone) sets PACKAGES and
-# CMAKE_ARGS itself before sourcing this.
+# CMAKE_ARGS itself before sourcing this; one that builds by itself sets SETUP_PACKAGES_ONLY=1.
 [ -n "${PACKAGES+set}" ] || PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libglm-dev libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei
@@ -54,6 +54,9 @@ fresh_build_dir() {
     rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles" "$dir/build.ninja"
   fi
 }
+
+# A script that builds by itself (web.sh) takes the packages and the helpers above alone.
+[ "${SETUP_PACKAGES_ONLY:-}" = 1 ] && return 0
 
 BUILD_DIR=${BUILD_DIR:-build}
 fresh_build_dir "$BUILD_DIR"

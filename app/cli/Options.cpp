@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,12 +34,66 @@ namespace {
 // it ("--level: 99 is not a level (0 to 89)").
 [[noreturn]] void Refuse(const std::string& what) { throw CLI::ValidationError(what); }
 
+#if !defined(__cpp_lib_to_chars)
+// A standard library without from_chars for real numbers (the browser build's): the same
+// grammar checked here (an optional minus, digits with an optional point, an optional
+// exponent; or inf, infinity, nan), then read by strtod in the C locale, which the game
+// never changes. Only whole-string reads are needed.
+bool RealGrammar(std::string_view s) {
+    if (s.starts_with('-')) s.remove_prefix(1);
+    auto lower = [](std::string_view t) {
+        std::string l(t);
+        for (char& c : l) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return l;
+    };
+    const std::string word = lower(s);
+    if (word == "inf" || word == "infinity" || word == "nan") return true;
+    size_t i = 0, digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        const size_t start = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == start) return false;
+    }
+    return i == s.size();
+}
+template <class T>
+std::from_chars_result RealFromChars(std::string_view s, T& out) {
+    const char* end = s.data() + s.size();
+    if (!RealGrammar(s)) return {s.data(), std::errc::invalid_argument};
+    const std::string text(s);
+    errno = 0;
+    const T v = std::is_same_v<T, float> ? static_cast<T>(std::strtof(text.c_str(), nullptr))
+                                         : static_cast<T>(std::strtod(text.c_str(), nullptr));
+    if (errno == ERANGE) return {end, std::errc::result_out_of_range};
+    out = v;
+    return {end, std::errc()};
+}
+#endif
+
+template <class T>
+std::from_chars_result FromChars(std::string_view s, T& out) {
+#if !defined(__cpp_lib_to_chars)
+    if constexpr (std::is_floating_point_v<T>)
+        return RealFromChars(s, out);
+    else
+#endif
+        return std::from_chars(s.data(), s.data() + s.size(), out);
+}
+
 // Whole-string numbers only, no spaces, signs or hex, so "12x" and " 5" are refused.
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
+    auto [p, ec] = FromChars(s, out);
     return ec == std::errc() && p == end;
 }
 
@@ -79,7 +136,7 @@ struct RealNumber {
 bool ParseReal(std::string_view s, RealNumber& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    const auto [p, ec] = std::from_chars(s.data(), end, out.exact);
+    const auto [p, ec] = FromChars(s, out.exact);
     if (p != end) return false;
     if (ec == std::errc::result_out_of_range && TooSmall(s))
         out.exact = std::copysign(std::numeric_limits<double>::denorm_min(), s.starts_with('-') ? -1.0 : 1.0);

@@ -42,6 +42,9 @@ struct Options {
     std::optional<std::string> couponEndpoint;  // a whole http(s) address, path included
     bool help = false;
     bool version = false;
+    // Set by the page's entry, never from the command line: a browser's WebGL2 (OpenGL ES 3),
+    // one thread, frames paced by the browser.
+    bool browser = false;
 };
 
 struct ParseResult {

@@ -1,5 +1,7 @@
 #include "app/procedural/SoundSynth.h"
 
+#include "engine/core/Threads.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -386,7 +388,10 @@ engine::AudioClip SynthMusicLoop() {
     constexpr int kSlices = 4;
     const int total = static_cast<int>(buf.size());
     std::vector<std::thread> workers;
-    for (int k = 1; k < kSlices; ++k) workers.emplace_back(notes, total * k / kSlices, total * (k + 1) / kSlices);
+    for (int k = 1; k < kSlices; ++k) {
+        if constexpr (engine::kThreads) workers.emplace_back(notes, total * k / kSlices, total * (k + 1) / kSlices);
+        else notes(total * k / kSlices, total * (k + 1) / kSlices);
+    }
     notes(0, total / kSlices);
     for (std::thread& w : workers) w.join();
 

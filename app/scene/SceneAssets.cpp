@@ -5,6 +5,7 @@
 #include "app/procedural/RoadMeshBuilder.h"
 #include "app/procedural/SoundSynth.h"
 #include "app/procedural/SpriteBuilder.h"
+#include "engine/core/Threads.h"
 
 #include <future>
 #include <mutex>
@@ -34,8 +35,10 @@ RoadPieceAssets MakePiece(const RoadPieceDesc& desc, float length) {
 }
 
 std::shared_ptr<const SceneAssets> Generate(const ContentTables& content) {
-    // The music is the longest to make: it is synthesised beside everything else.
-    std::future<engine::AudioClip> music = std::async(std::launch::async, SynthMusicLoop);
+    // The music is the longest to make: it is synthesised beside everything else, where
+    // there are threads.
+    std::future<engine::AudioClip> music =
+        std::async(engine::kThreads ? std::launch::async : std::launch::deferred, SynthMusicLoop);
     auto a = std::make_shared<SceneAssets>();
     for (const CarModel& car : content.cars) a->carMeshes.push_back(MakeMesh(BuildCarMesh(car)));
     for (const RoadPieceDesc& p : content.linePieces) a->linePieces.push_back(MakePiece(p, content.pieceLength));

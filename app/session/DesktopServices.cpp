@@ -2,7 +2,7 @@
 
 #include "app/scene/GameScene.h"
 #include "engine/core/Engine.h"
-#include "platform/http/CurlHttpClient.h"
+#include "platform/http/PlatformHttpClient.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,7 +19,7 @@ SceneServices DesktopSceneServices(engine::Engine& engine, const DesktopServiceS
     // The screenshot file lies inside the app's folder too, where the file provider serves it.
     const std::filesystem::path appFolder = std::filesystem::path(engine.persistentDataPath()).parent_path();
     services.share = std::make_shared<platform::share::DesktopShare>(appFolder, settings.share);
-    services.http = std::make_shared<platform::CurlHttpClient>(engine);
+    services.http = platform::MakePlatformHttpClient(engine);
     return services;
 }
 

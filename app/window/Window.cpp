@@ -52,9 +52,12 @@ public:
         settings.width = options.width;
         settings.height = options.height;
         settings.dpi = options.dpi;
+        settings.gles = options.browser;
+        settings.highDpi = options.browser;
         // A fixed step makes a windowed run repeat frame for frame, for comparing pictures.
         if (const char* step = std::getenv("QUILLMERE_FRAME_TIME")) settings.fixedFrameTime = FixedFrameTime(step);
-        backend_ = Uncapped() ? std::make_unique<UncappedBackend>(engine, settings)
+        // A browser calls each frame when it draws; no frame of ours may wait for the next.
+        backend_ = Uncapped() || options.browser ? std::make_unique<UncappedBackend>(engine, settings)
                               : std::make_unique<engine::SdlBackend>(engine, settings);
         engine.SetBackend(backend_.get());
         if (!options.mute) {
@@ -65,8 +68,9 @@ public:
                 std::fprintf(stderr, "quillmere: %s; playing without sound\n", e.what());
             }
         }
-        // The first frame's pipelines are built while the game builds its scene.
-        backend_->WarmUpInBackground();
+        // The first frame's pipelines are built while the game builds its scene, where there
+        // are threads.
+        if (!options.browser) backend_->WarmUpInBackground();
     }
 
     ~SdlWindow() override {

@@ -171,7 +171,15 @@ bool OwnFolder::MakeFolder(const std::string& name, std::string* error) const {
 }
 
 bool OwnFolder::RenameNoReplace(const std::string& from, const std::string& to, std::string* error) const {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+#else
+    // A C library without renameat2 (the browser's, whose files no other process shares):
+    // the same refusal, looked at first.
+    struct stat st {};
+    if (::fstatat(fd_, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return Fail(error, EEXIST, "cannot place", Shown(to));
+    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return true;
+#endif
     return Fail(error, errno, "cannot place", Shown(to));
 }
 

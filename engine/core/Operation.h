@@ -1,6 +1,5 @@
 #pragma once
 // Operations a component offers by name, for delayed calls and button bindings.
-#include <source_location>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -40,10 +39,12 @@ template <auto M>
 inline char memberTag = 0;
 
 // The member's name as the compiler spells the template argument ("&MainCamera::GameEnd_Set"
-// gives "GameEnd_Set"); only for error messages, as the spelling is the compiler's.
+// gives "GameEnd_Set"); only for error messages, as the spelling is the compiler's. The
+// function's own pretty name, as <source_location> would give it, which not every standard
+// library we build with has.
 template <auto M>
 constexpr std::string_view MemberName() {
-    std::string_view f = std::source_location::current().function_name();
+    std::string_view f = __PRETTY_FUNCTION__;
     const size_t amp = f.find('&');
     if (amp == std::string_view::npos) return "?";
     f.remove_prefix(amp + 1);

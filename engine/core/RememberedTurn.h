@@ -41,7 +41,10 @@ public:
     }
 
 private:
-    static bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+    // The compiler's own bit cast: not every standard library we build with has std::bit_cast.
+    static bool Same(float a, float b) {
+        return __builtin_bit_cast(std::uint32_t, a) == __builtin_bit_cast(std::uint32_t, b);
+    }
 
     bool known_ = false;
     bool turns_ = false;

@@ -137,7 +137,7 @@ GlRenderer::GlRenderer(bool gles) {
     white.pixels = {255, 255, 255, 255};
     white_ = UploadTexture(white, false);
 
-    text_ = std::make_unique<TextRenderer>();
+    text_ = std::make_unique<TextRenderer>(!gles);
     if (IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) flushEvery = kSoftwareFlushEvery;
 
     quadVertices_.reserve(6 * 4096);

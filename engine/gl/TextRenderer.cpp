@@ -1,11 +1,11 @@
 #include "engine/gl/TextRenderer.h"
 
+#include "engine/gl/FontFiles.h"
 #include "engine/gl/GlTexture.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +30,6 @@ TextStyle TextStyle::Of(const Text& text, float scale) {
 
 namespace {
 
-constexpr const char* kFamilies[2] = {"DejaVu Sans", "WenQuanYi Micro Hei"};
-constexpr const char* kPackages[2] = {"fonts-dejavu-core", "fonts-wqy-microhei"};
 constexpr int kOpenSize = 32;  // sizes are set per raster
 
 char32_t NextCodePoint(std::string_view s, size_t& i) { return TextLayout::NextCodePoint(s, i); }
@@ -70,54 +68,25 @@ std::uint64_t HashKey(std::string_view text, int pixelSize, TextAlign align, boo
     return (h ^ (bold ? 1u : 0u)) * 1099511628211ull;
 }
 
-bool FamilyMatches(FcPattern* match, const char* family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0) return true;
-    return false;
-}
-
-// Fontconfig always answers with some font; only an exact family match counts.
-bool FindFont(const char* family, std::string& path, int& index) {
-    if (!FcInit()) return false;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    if (!pattern) return false;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    bool found = false;
-    FcChar8* file = nullptr;
-    if (FamilyMatches(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        path = reinterpret_cast<const char*>(file);
-        index = 0;
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        found = true;
-    }
-    FcPatternDestroy(match);
-    return found;
-}
-
 }  // namespace
 
-TextRenderer::TextRenderer() {
+TextRenderer::TextRenderer(bool swizzle) : swizzle_(swizzle) {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     for (int i = 0; i < 2; ++i) {
         Font& f = fonts_[i];
-        if (!FindFont(kFamilies[i], f.path, f.index)) {
+        std::string missing;
+        if (!FindFontFile(i == 0 ? FontRole::Latin : FontRole::Cjk, f.path, f.index, &missing)) {
             for (int k = 0; k < i; ++k) TTF_CloseFont(fonts_[k].ttf);
             TTF_Quit();
-            throw std::runtime_error(std::string("font \"") + kFamilies[i] + "\" not found (install the package " +
-                                     kPackages[i] + ")");
+            throw std::runtime_error(missing);
         }
         f.ttf = TTF_OpenFontIndex(f.path.c_str(), kOpenSize, f.index);
         if (!f.ttf) {
             const std::string why = TTF_GetError();
             for (int k = 0; k < i; ++k) TTF_CloseFont(fonts_[k].ttf);
             TTF_Quit();
-            throw std::runtime_error(std::string("cannot open font \"") + kFamilies[i] + "\" at " + f.path + ": " + why);
+            throw std::runtime_error(std::string("cannot open font \"") + FontFamily(i == 0 ? FontRole::Latin : FontRole::Cjk) +
+                                     "\" at " + f.path + ": " + why);
         }
     }
     cache_.reserve(kCacheCapacity);

@@ -56,7 +56,9 @@ public:
     static constexpr int kMaxPixelSize = 1023;
 
     // Finds and opens both fonts. Throws std::runtime_error naming the missing font.
-    TextRenderer();
+    // `swizzle`: the atlas holds one channel read through the texture's swizzle as white
+    // with that alpha; without (WebGL has no swizzle) it holds white pixels with the alpha.
+    explicit TextRenderer(bool swizzle = true);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -179,6 +181,7 @@ private:
     std::vector<Face> faces_;
     std::vector<AtlasPage> pages_;
     std::vector<std::uint8_t> glyphPixels_;
+    bool swizzle_ = true;
     TextLayout layout_;
     std::vector<GlyphQuad> quads_;
     int lastPixelSize_ = 0;

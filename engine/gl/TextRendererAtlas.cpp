@@ -110,18 +110,23 @@ void TextRenderer::NewPage() {
     p.x = p.y = kPad;
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
-    const std::vector<std::uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    const int channels = swizzle_ ? 1 : 4;
+    const std::vector<std::uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * channels, 0);
     GLint unpack = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
+    if (swizzle_)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, clear.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    if (swizzle_)
+        for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
     pages_.push_back(p);
 }
 
@@ -158,14 +163,20 @@ void TextRenderer::Rasterise(Glyph& g, char32_t, int pixelSize, bool bold) {
     int page = -1, ax = 0, ay = 0;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
     if (x1 >= 0 && PlaceInAtlas(w, h, page, ax, ay)) {
-        glyphPixels_.resize(static_cast<size_t>(w) * h);
+        const size_t channels = swizzle_ ? 1 : 4;
+        glyphPixels_.resize(static_cast<size_t>(w) * h * channels);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) glyphPixels_[static_cast<size_t>(y) * w + x] = alphaAt(x0 + x, y0 + y);
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* px = &glyphPixels_[(static_cast<size_t>(y) * w + x) * channels];
+                px[channels - 1] = alphaAt(x0 + x, y0 + y);
+                if (channels == 4) px[0] = px[1] = px[2] = 255;
+            }
         glBindTexture(GL_TEXTURE_2D, pages_[static_cast<size_t>(page)].texture);
         GLint unpack = 4;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, glyphPixels_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, swizzle_ ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                        glyphPixels_.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
         // SDL_ttf puts the pen at the surface's left edge unless the glyph reaches left of
         // it, and the baseline at the ascent unless the glyph rises above it.

@@ -1,9 +1,9 @@
 #include "engine/openal/OpenAlDevice.h"
 
+#include "engine/openal/QuietSoundLibraries.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,28 +19,6 @@ constexpr std::uint32_t kGenerationMask = 0x7FFFFF;
 constexpr float kMinPitch = 0.01f;  // AL wants a positive pitch
 }  // namespace
 
-namespace {
-// ALSA's error reporter, as libasound declares it: a printf-like callback.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
-void AlsaSaysNothing(const char*, int, const char*, int, const char*, ...) {}
-
-// OpenAL Soft and the ALSA library it opens write their own lines to standard error when
-// there is no sound card; the game says it in one line of its own, so both are told to
-// keep quiet. A log level given in the environment still wins, for whoever debugs sound.
-void QuietenSoundLibraries() {
-    static const bool done = [] {
-        setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
-        // Loaded here and kept: OpenAL Soft's own load of the library then finds this one,
-        // with the handler set. No ALSA on the machine: nothing to quieten.
-        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
-            if (auto set = reinterpret_cast<int (*)(AlsaErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
-                set(&AlsaSaysNothing);
-        }
-        return true;
-    }();
-    (void)done;
-}
-}  // namespace
 
 OpenAlDevice::OpenAlDevice(int voices, const char* name) {
     voices = std::clamp(voices, 1, kSlotMask);

@@ -21,7 +21,7 @@ constexpr int kHeader = 16;  // also the alignment a block has (malloc's)
 constexpr std::size_t kSmallest = 32;
 constexpr int kClasses = 12;  // 32 bytes .. 64 KiB
 constexpr std::uint32_t kMagic = 0xB17EB10Cu;  // never the high half of a user-space pointer
-static_assert(sizeof(Header) == kHeader);
+static_assert(sizeof(Header) <= kHeader);  // 16 with 64-bit pointers, 12 with 32-bit ones
 
 std::mutex mutex;
 void* freeList[kClasses] = {};

@@ -8,9 +8,9 @@ namespace engine {
 namespace {
 
 bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::bit_cast<std::uint32_t>(a.x()) == std::bit_cast<std::uint32_t>(b.x()) &&
-           std::bit_cast<std::uint32_t>(a.y()) == std::bit_cast<std::uint32_t>(b.y()) &&
-           std::bit_cast<std::uint32_t>(a.z()) == std::bit_cast<std::uint32_t>(b.z());
+    return __builtin_bit_cast(std::uint32_t, a.x()) == __builtin_bit_cast(std::uint32_t, b.x()) &&
+           __builtin_bit_cast(std::uint32_t, a.y()) == __builtin_bit_cast(std::uint32_t, b.y()) &&
+           __builtin_bit_cast(std::uint32_t, a.z()) == __builtin_bit_cast(std::uint32_t, b.z());
 }
 bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
     return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);

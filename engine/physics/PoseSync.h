@@ -66,7 +66,8 @@ inline void PhysicsWorld::Impl::NoteShownOrHidden(const GameObject& o) {
     if (walkAll || o.collidersBelow() == 0) return;
     for (const auto& c : o.components()) {
         // BoxCollider is final: its type compares in one step, where a cast searches.
-        if (typeid(*c) != typeid(BoxCollider)) continue;
+        const Component& component = *c;
+        if (typeid(component) != typeid(BoxCollider)) continue;
         const auto* collider = static_cast<const BoxCollider*>(c.get());
         if (collider->slot_ < 0) continue;
         if (shownOrHidden.size() == shownOrHidden.capacity()) {

@@ -82,6 +82,7 @@ SdlBackend::SdlBackend(Engine& engine, const SdlWindowSettings& settings) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, settings.width), std::max(1, settings.height), flags);
     if (!window_) {
@@ -266,11 +267,18 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
             minimised_ = false;
             break;
+        // A browser's page sent to the background (another tab, the phone's home screen).
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            break;
         default:
             break;
         }
         // Going to the background, as a phone app does, and coming back.
-        if (pauseWhenAway_) SetPaused(engine, focusLost_ || minimised_);
+        if (pauseWhenAway_) SetPaused(engine, focusLost_ || minimised_ || hidden_);
         break;
     case SDL_QUIT:
         engine.SendApplicationQuit();

@@ -33,6 +33,9 @@ struct SdlWindowSettings {
     bool pauseWhenAway = true;
     // An OpenGL ES 3.0 context instead of desktop GL 3.3 core: the phone's API, for checks.
     bool gles = false;
+    // Drawable pixels at the screen's density (a browser's device pixel ratio), with the
+    // window's size in the screen's own units.
+    bool highDpi = false;
     // > 0: the screen density the game is told (the phone's); 0: the display's own.
     float dpi = 0.0f;
 };
@@ -94,6 +97,7 @@ private:
     std::array<bool, Input::kMaxTouches> fingerUsed_{};
     bool focusLost_ = false;
     bool minimised_ = false;
+    bool hidden_ = false;
     bool paused_ = false;
     bool pauseWhenAway_ = true;
     bool textInput_ = false;  // SDL's text input is on

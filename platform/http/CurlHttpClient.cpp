@@ -1,6 +1,7 @@
 #include "platform/http/CurlHttpClient.h"
 
 #include "engine/core/Engine.h"
+#include "platform/http/PlatformHttpClient.h"
 
 #include <curl/curl.h>
 
@@ -125,6 +126,10 @@ HttpReply CurlHttpClient::Exchange(const std::string& url, const std::string& bo
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return reply;
+}
+
+std::shared_ptr<HttpClient> MakePlatformHttpClient(engine::Engine& engine) {
+    return std::make_shared<CurlHttpClient>(engine);
 }
 
 }  // namespace platform

@@ -1,0 +1,7 @@
+#include "engine/openal/QuietSoundLibraries.h"
+
+namespace engine {
+
+void QuietenSoundLibraries() {}
+
+}  // namespace engine
