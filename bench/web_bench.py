@@ -49,15 +49,9 @@ PROBE = """
 """
 
 
-def sizes():
-    out = {}
-    for name in sorted(os.listdir(SITE)):
-        path = os.path.join(SITE, name)
-        if os.path.isfile(path):
-            with open(path, "rb") as f:
-                data = f.read()
-            out[name] = (len(data), len(gzip.compress(data, 9)))
-    return out
+def gzip_size(name):
+    with open(os.path.join(SITE, name), "rb") as f:
+        return len(gzip.compress(f.read(), 9))
 
 
 def first_frame_ms(browser, site):
@@ -119,8 +113,6 @@ def championship_fps(browser, site, service, ratio):
 
 
 def main():
-    files = sizes()
-    rows = [(name, raw, packed) for name, (raw, packed) in files.items()]
     folder = tempfile.mkdtemp(prefix="quillmere-webbench-")
     first, fps1, fps2, peaks, sent = [], [], [], [], {}
     with Site(SITE) as site:
@@ -128,8 +120,11 @@ def main():
             service = CouponService(COUPONS, os.path.join(folder, str(run)), site.origin, levels=CHAMPIONSHIP)
             try:
                 with cdp.Browser() as browser:
+                    before = site.sent
                     first.append(first_frame_ms(browser, site))
-                    sent = site.sent
+                    # What one load of the page fetched (every response is sent whole: no-store).
+                    after = site.sent
+                    sent = {name: after[name] - before.get(name, 0) for name in after if after[name] > before.get(name, 0)}
                     f1, p1 = championship_fps(browser, site, service, 1.0)
                     f2, p2 = championship_fps(browser, site, service, cdp.PHONE["ratio"])
                 fps1.append(f1)
@@ -140,14 +135,13 @@ def main():
             print("run %d: first frame %.0f ms, %.1f fps at ratio 1, %.1f fps at ratio 2.625, heap peak %.1f MiB" %
                   (run + 1, first[-1], fps1[-1], fps2[-1], peaks[-1] / 2**20), file=sys.stderr)
 
-    print("web build: %s" % SITE)
-    print("%-28s %12s %12s %12s" % ("file", "bytes", "gzip -9", "downloaded"))
-    for name, raw, packed in rows:
-        print("%-28s %12d %12d %12d" % (name, raw, packed, sent.get(name, 0)))
-    loaded = [r for r in rows if sent.get(r[0])]
-    print("%-28s %12d %12d %12d" % ("total downloaded", sum(r[1] for r in loaded), sum(r[2] for r in loaded),
-                                    sum(sent.values())))
-    print("medians of %d runs (headless chromium, software WebGL, %d cores):" % (RUNS, os.cpu_count()))
+    print("web build: %s; what one load of the page downloads:" % SITE)
+    print("%-24s %12s %12s" % ("file", "bytes", "gzip -9"))
+    packed = {name: gzip_size(name) for name in sent}
+    for name in sorted(sent):
+        print("%-24s %12d %12d" % (name, sent[name], packed[name]))
+    print("%-24s %12d %12d" % ("total", sum(sent.values()), sum(packed.values())))
+    print("medians of %d runs (headless chromium, software WebGL, %d cores):" % (RUNS, len(os.sched_getaffinity(0))))
     print("  navigation to first drawn frame  %8.0f ms   (runs: %s)" % (statistics.median(first),
                                                                       " ".join("%.0f" % x for x in first)))
     print("  championship fps, 412x915 @1     %8.1f      (runs: %s)" % (statistics.median(fps1),
