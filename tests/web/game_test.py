@@ -100,6 +100,20 @@ class GameInBrowserTest(wg.GameCase):
         g.shot("start_menu_after_run")
 
     def test_a_hidden_page_freezes_the_run_behind_the_pause_and_a_tap_goes_on(self):
+        # Headless chromium hides a page by taking its focus too; a phone's lock screen hides
+        # it alone, which the second case plays by keeping the focus events from the page.
+        cases = [("hidden with the focus", None),
+                 ("hidden alone", "for (const t of ['blur', 'focus']) "
+                                  "window.addEventListener(t, e => e.stopImmediatePropagation(), true);")]
+        for name, before_load in cases:
+            with self.subTest(name):
+                if before_load:
+                    self.game.close()
+                    self.game = wg.WebGame(self.browser, self.site, SHOTS)
+                    self.game.page.call("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
+                self.hide_during_a_run()
+
+    def hide_during_a_run(self):
         g = self.game
         self.start_run()
         g.settle(1.0)
@@ -119,8 +133,7 @@ class GameInBrowserTest(wg.GameCase):
         self.assertLess(paused, lit * 0.8, "the pause's shade over the road")
         g.tap(wg.ROAD)
         d = g.wait(lambda d: "PauseOverlay" not in d["screen"], 20, "the pause closed by a tap")
-        going = g.wait(lambda x: x["distance"] > d["distance"] + 5 or x["crash"], 20, "the run going on")
-        self.assertFalse(going["crash"] and going["distance"] == d["distance"], "the run did not go on")
+        g.wait(lambda x: x["distance"] > d["distance"] + 5, 20, "the run going on")
 
     def test_the_back_button_opens_the_quit_dialog_inside_the_game(self):
         g = self.game
