@@ -6,6 +6,8 @@
 # build-asan/) and runs the headless suites in it as well.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The balance report's tests run its Python program.
+EXTRA_PACKAGES=(python3-matplotlib python3-tqdm)
 source scripts/setup.sh
 jobs=$(nproc)
 

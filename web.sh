@@ -30,13 +30,19 @@ fi
 
 # Debian's Emscripten (its optimiser needs node-acorn), the font sources and their cutter,
 # the tools that unpack the libraries' source packages; Chromium for the browser tests.
-PACKAGES=(cmake ninja-build g++ make pkg-config dpkg-dev emscripten node-acorn fonttools fonts-dejavu-core
+PACKAGES=(cmake ninja-build g++ make pkg-config dpkg-dev ccache emscripten node-acorn fonttools fonts-dejavu-core
   fonts-noto-cjk nlohmann-json3-dev libglm-dev libcli11-dev python3 chromium python3-websocket)
 BUILD_DIR=build-web
 SETUP_PACKAGES_ONLY=1
 source scripts/setup.sh
 export NODE_PATH=/usr/share/nodejs
 source scripts/web_libs.sh
+
+# The game's own objects are kept in the same cache (ccache, under Emscripten's clang), so
+# a fresh checkout or a fresh build-web/ compiles only what changed. Paths inside this
+# checkout count relative to it, so another checkout of the same sources hits as well.
+export EM_COMPILER_WRAPPER=ccache CCACHE_DIR="$WEB_CACHE/ccache" CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-2G}
 
 fresh_build_dir build-web
 if [ ! -f build-web/build.ninja ]; then

@@ -51,9 +51,9 @@ BENCHMARK(BM_ChampionshipFrame)->UseManualTime()->MinTime(2.0);
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
     ChampionshipRun run;
-    // Warm-up as in the allocation test: every traffic car on the road at least once and a few
-    // crashes, so that Bullet's memory has seen its busiest moment.
-    for (int i = 0; i < 6000; ++i) {
+    // Frames 5,000 to 15,000 of a championship as the game builds it, as in the allocation
+    // test: nothing made up front, so car changes bring models not driven before.
+    for (int i = 0; i < 5000; ++i) {
         if (i % 1500 < 1000) run.Frame();
         else run.engine.Step();
         if (run.Ended()) run.Restart();
@@ -81,7 +81,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     state.counters["aligned_per_frame"] = static_cast<double>(made.aligned) / n;
     state.counters["new_per_frame"] = static_cast<double>(made.cppNew) / n;
 }
-BENCHMARK(BM_AllocationsPerFrame)->Iterations(5000);
+BENCHMARK(BM_AllocationsPerFrame)->Iterations(10000);
 
 }  // namespace
 

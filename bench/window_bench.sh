@@ -5,7 +5,9 @@
 # Reports the medians of RUNS=5 runs: frames per second, the time from launch to the first
 # drawn frame with Mesa's shader cache warm and with it disabled (MESA_SHADER_CACHE_DISABLE),
 # and the peak resident memory. PACED=1 adds runs at the game's own pacing. With a second
-# game (BASE=path/to/other/quillmere) both are measured, their runs interleaved.
+# game (BASE=path/to/other/quillmere) both are measured, their runs interleaved. Every run
+# starts on a fresh data folder of its own under a scratch folder, so no run reads what
+# another saved and none touches the player's own progress.
 #
 #   bench/window_bench.sh [path/to/quillmere]     FRAMES=1500 RUNS=5 by default
 set -euo pipefail
@@ -19,8 +21,9 @@ done
 [ -x "$bin" ] || { echo "window_bench: no game at $bin (build it first)" >&2; exit 1; }
 [ -z "$base" ] || [ -x "$base" ] || { echo "window_bench: no game at $base" >&2; exit 1; }
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+log=$scratch/log
 
 # One run of game $1 with the environment in the rest; prints "fps first_frame_ms peak_kb"
 # from the game's --stats line and time's %M.
@@ -28,9 +31,12 @@ run() {
   local game=$1
   shift
   : >"$log"
+  # Made here, not numbered: each run is called in a subshell.
+  local data
+  data=$(mktemp -d "$scratch/data.XXXXXX")
   if ! env "$@" LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1024x24" \
       /usr/bin/time -f "peak_rss_kb %M" -o "$log" -a \
-      "$game" --level 89 --autoplay --frames "${RUN_FRAMES:-$frames}" --mute --size 540x960 --seed 3 --stats \
+      "$game" --data-dir "$data" --level 89 --autoplay --frames "${RUN_FRAMES:-$frames}" --mute --size 540x960 --seed 3 --stats \
       >/dev/null 2>>"$log"; then
     echo "window_bench: the game failed:" >&2
     cat "$log" >&2

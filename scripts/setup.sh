@@ -3,11 +3,14 @@
 # else everything. Sourced, not run; what it says goes to standard error, so that
 # standard output carries only what the game prints.
 # A script that builds less (coupons.sh: the coupon service alone) sets PACKAGES and
-# CMAKE_ARGS itself before sourcing this; one that builds by itself sets SETUP_PACKAGES_ONLY=1.
+# CMAKE_ARGS itself before sourcing this; one that needs more sets EXTRA_PACKAGES; one that
+# builds by itself sets SETUP_PACKAGES_ONLY=1.
 [ -n "${PACKAGES+set}" ] || PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libglm-dev libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei
   libfontconfig-dev libgl1-mesa-dri libcli11-dev libboost-dev chromium python3-websocket)
+# What a script needs beyond its build (the balance report's Python packages).
+[ -z "${EXTRA_PACKAGES+set}" ] || PACKAGES+=("${EXTRA_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

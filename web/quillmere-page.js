@@ -13,10 +13,10 @@
   const lineBox = document.getElementById('line');
   const canvas = document.getElementById('canvas');
 
+  // A line at the bottom of the page; later ones are added below earlier ones.
   function showLine(text) {
-    lineBox.textContent = text;
+    lineBox.textContent = lineBox.textContent ? lineBox.textContent + '\n' + text : text;
     lineBox.style.display = 'block';
-    console.error(text);
   }
 
   // One short line for a value from outside (the page's address).
@@ -40,7 +40,10 @@
       problems.push('?' + echoed(name) + ' is not a parameter of the game; ignored');
     }
   }
-  if (problems.length) showLine(problems.join('\n'));
+  for (const problem of problems) {
+    console.warn('page: ' + problem);
+    showLine(problem);
+  }
 
   // --- the canvas: the whole screen in portrait at the device's pixel ratio; in landscape
   // the portrait game centred with bars. SDL reads the CSS size and the ratio.
@@ -57,6 +60,8 @@
   window.addEventListener('resize', layout);
   const area = gameArea();
   args.push('--size', area.w + 'x' + area.h);
+  // A CSS pixel is the phone's density-independent pixel: 160 per inch at ratio 1.
+  args.push('--dpi', String(Math.min(2000, Math.max(1, 160 * (window.devicePixelRatio || 1)))));
 
   // --- sound: browsers start audio only after a touch; hidden pages go quiet
   const audioContexts = [];

@@ -1,5 +1,7 @@
 #include "app/cli/Options.h"
 
+#include "app/cli/RealFromChars.h"
+
 #include "engine/core/EchoedValue.h"
 #include "engine/core/Input.h"
 #include "platform/ads/desktop/DesktopAdsMode.h"
@@ -34,50 +36,7 @@ namespace {
 // it ("--level: 99 is not a level (0 to 89)").
 [[noreturn]] void Refuse(const std::string& what) { throw CLI::ValidationError(what); }
 
-#if !defined(__cpp_lib_to_chars)
-// A standard library without from_chars for real numbers (the browser build's): the same
-// grammar checked here (an optional minus, digits with an optional point, an optional
-// exponent; or inf, infinity, nan), then read by strtod in the C locale, which the game
-// never changes. Only whole-string reads are needed.
-bool RealGrammar(std::string_view s) {
-    if (s.starts_with('-')) s.remove_prefix(1);
-    auto lower = [](std::string_view t) {
-        std::string l(t);
-        for (char& c : l) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        return l;
-    };
-    const std::string word = lower(s);
-    if (word == "inf" || word == "infinity" || word == "nan") return true;
-    size_t i = 0, digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        const size_t start = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-        if (i == start) return false;
-    }
-    return i == s.size();
-}
-template <class T>
-std::from_chars_result RealFromChars(std::string_view s, T& out) {
-    const char* end = s.data() + s.size();
-    if (!RealGrammar(s)) return {s.data(), std::errc::invalid_argument};
-    const std::string text(s);
-    errno = 0;
-    const T v = std::is_same_v<T, float> ? static_cast<T>(std::strtof(text.c_str(), nullptr))
-                                         : static_cast<T>(std::strtod(text.c_str(), nullptr));
-    if (errno == ERANGE) return {end, std::errc::result_out_of_range};
-    out = v;
-    return {end, std::errc()};
-}
-#endif
-
+// The standard library's reading, or ours where it has none for real numbers.
 template <class T>
 std::from_chars_result FromChars(std::string_view s, T& out) {
 #if !defined(__cpp_lib_to_chars)
@@ -404,6 +363,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     });
     Single(cli, "--runs", [&o](const std::string& v) {
         o.runs = Whole<int>(v, 1, std::numeric_limits<int>::max(), "a run count");
+    });
+    Single(cli, "--goal-override", [&o](const std::string& v) {
+        o.goalOverride = Whole<int>(v, 1, std::numeric_limits<int>::max(), "a goal distance");
     });
     Single(cli, "--size", [&o](const std::string& v) { ParseSize(v, o); });  // before --tap, which needs it
     Single(cli, "--dpi", [&o](const std::string& v) { o.dpi = Real(v, kMinDpi, kMaxDpi, "a density"); });

@@ -28,6 +28,9 @@ struct Options {
     bool explore = false;                // the bot also visits the main menu's screens each loop
     float botSkill = 1.0f;               // chance that the bot makes a lane change it wants
     std::optional<int> runs;             // stop after this many runs have ended
+    // A test aid, left out of --help: every level's goal distance (the championship keeps
+    // its own), so that a test can make a level the bot cannot finish.
+    std::optional<int> goalOverride;
     std::optional<std::string> trace;    // file, or "-" for standard output
     std::optional<std::string> screenshot;
     bool mute = false;

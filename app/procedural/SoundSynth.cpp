@@ -156,10 +156,10 @@ void FadeEnds(Buffer& buf, float seconds) {
     }
 }
 
-// Takes out any DC (it wastes headroom and thumps at every start and stop) and scales to
-// the peak. A loop loses its plain mean, then opens on a rising zero crossing, so both its
-// ends sit by zero; a one-shot loses a bump shaped like a fade window, so its faded ends
-// stay at zero.
+// Takes out any DC (it wastes headroom and thumps at every start and stop), rounds off the
+// rare highest peaks and scales to the peak. A loop loses its plain mean, then opens on a
+// rising zero crossing, so both its ends sit by zero; a one-shot loses a bump shaped like a
+// fade window, so its faded ends stay at zero.
 engine::AudioClip Finish(std::string name, Buffer buf, float peak, bool loop = false) {
     const size_t n = buf.size();
     if (loop) {
@@ -195,6 +195,19 @@ engine::AudioClip Finish(std::string name, Buffer buf, float peak, bool loop = f
     }
     float maxAbs = 0.0f;
     for (float s : buf) maxAbs = std::max(maxAbs, std::abs(s));
+    // Above half the peak the waveform bends over smoothly: the few samples up there cost a
+    // phone's headroom about a dB of loudness, and the bend is too rare and too soft to hear.
+    if (maxAbs > 0.0f) {
+        constexpr float kKnee = 0.5f;
+        float bent = 0.0f;
+        for (float& s : buf) {
+            float a = std::abs(s) / maxAbs;
+            if (a > kKnee) a = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+            s = std::copysign(a, s);
+            bent = std::max(bent, a);
+        }
+        maxAbs = bent;
+    }
     float scale = maxAbs > 0.0f ? peak * 32767.0f / maxAbs : 0.0f;
     engine::AudioClip clip;
     clip.name = std::move(name);
@@ -211,11 +224,12 @@ struct Note {
     float amp;
 };
 
-engine::AudioClip Jingle(std::string name, float seconds, const std::vector<Note>& notes, const Voice& voice) {
+engine::AudioClip Jingle(std::string name, float seconds, const std::vector<Note>& notes, const Voice& voice,
+                         float peak) {
     Buffer buf(static_cast<size_t>(Samples(seconds)), 0.0f);
     for (const Note& n : notes) AddNote(buf, Samples(n.start), Samples(n.duration), MidiHz(n.midi), n.amp, voice);
     FadeEnds(buf, 0.005f);
-    return Finish(std::move(name), buf, 0.8f);
+    return Finish(std::move(name), buf, peak);
 }
 
 }  // namespace
@@ -244,7 +258,7 @@ engine::AudioClip SynthEngineLoop() {
                  rasp.process(white) * throb * 0.8f;
     }
     CloseLoop(buf, loop);
-    return Finish("engine_loop", std::move(buf), 0.7f, true);
+    return Finish("engine_loop", std::move(buf), kSoundLevels.enginePeak, true);
 }
 
 engine::AudioClip SynthSkid(int variant) {
@@ -263,7 +277,7 @@ engine::AudioClip SynthSkid(int variant) {
         buf[i] = band.process(noise.next()) * 1.6f + 0.35f * std::sin(phase) + 0.1f * std::sin(2.0f * phase);
     }
     CloseLoop(buf, loop);
-    return Finish(second ? "skid_1" : "skid_0", std::move(buf), 0.6f, true);
+    return Finish(second ? "skid_1" : "skid_0", std::move(buf), kSoundLevels.skidPeak, true);
 }
 
 engine::AudioClip SynthCrash() {
@@ -281,14 +295,14 @@ engine::AudioClip SynthCrash() {
                       0.25f * (t > 0.55f ? std::exp(-(t - 0.55f) * 14.0f) : 0.0f);
         float s = body.process(noise.next()) * burst;
         thumpPhase += kTwoPi * (35.0f + 45.0f * std::exp(-t * 10.0f)) / kRate;
-        s += 0.9f * std::sin(thumpPhase) * std::exp(-t * 7.0f);
+        s += 0.35f * std::sin(thumpPhase) * std::exp(-t * 7.0f);
         float metal = 0.0f;
         for (float hz : clank) metal += std::sin(kTwoPi * hz * t);
         s += 0.12f * metal * std::exp(-t * 6.0f);
         buf[static_cast<size_t>(i)] = s;
     }
     FadeEnds(buf, 0.003f);
-    return Finish("crash", buf, 0.85f);
+    return Finish("crash", buf, kSoundLevels.crashPeak);
 }
 
 engine::AudioClip SynthChirp(int variant) {
@@ -308,14 +322,14 @@ engine::AudioClip SynthChirp(int variant) {
         buf[static_cast<size_t>(i)] = env * (0.6f * std::sin(phase) + band.process(noise.next()) * 1.2f);
     }
     FadeEnds(buf, 0.003f);
-    return Finish(second ? "chirp_1" : "chirp_0", buf, 0.75f);
+    return Finish(second ? "chirp_1" : "chirp_0", buf, kSoundLevels.chirpPeak);
 }
 
 engine::AudioClip SynthReward() {
     // C E G C climbing, each note left to ring under the next.
     return Jingle("reward", 0.6f,
                   {{0.00f, 0.60f, 72, 0.8f}, {0.10f, 0.50f, 76, 0.8f}, {0.20f, 0.40f, 79, 0.85f}, {0.30f, 0.30f, 84, 1.0f}},
-                  kBell);
+                  kBell, kSoundLevels.rewardPeak);
 }
 
 engine::AudioClip SynthAccelerator() {
@@ -333,7 +347,7 @@ engine::AudioClip SynthAccelerator() {
         buf[static_cast<size_t>(i)] = env * (band.process(noise.next()) * 2.0f + 0.25f * Harmonics(phase, amps));
     }
     FadeEnds(buf, 0.005f);
-    return Finish("accelerator", buf, 0.8f);
+    return Finish("accelerator", buf, kSoundLevels.acceleratorPeak);
 }
 
 engine::AudioClip SynthButton() {
@@ -348,7 +362,7 @@ engine::AudioClip SynthButton() {
         buf[static_cast<size_t>(i)] = s;
     }
     FadeEnds(buf, 0.002f);
-    return Finish("button", buf, 0.7f);
+    return Finish("button", buf, kSoundLevels.buttonPeak);
 }
 
 engine::AudioClip SynthMusicLoop() {
@@ -419,23 +433,24 @@ engine::AudioClip SynthMusicLoop() {
             }
         }
     }
-    return Finish("music_loop", std::move(buf), 0.6f, true);
+    return Finish("music_loop", std::move(buf), kSoundLevels.musicPeak, true);
 }
 
 engine::AudioClip SynthSpeedDown() {
     return Jingle("speed_down", 0.5f, {{0.00f, 0.16f, 79, 0.9f}, {0.14f, 0.16f, 76, 0.9f}, {0.28f, 0.22f, 72, 1.0f}},
-                  kLead);
+                  kLead, kSoundLevels.speedDownPeak);
 }
 
 engine::AudioClip SynthParkingSpace() {
-    return Jingle("parking_space", 0.55f, {{0.00f, 0.55f, 79, 0.9f}, {0.16f, 0.39f, 84, 1.0f}}, kBell);
+    return Jingle("parking_space", 0.55f, {{0.00f, 0.55f, 79, 0.9f}, {0.16f, 0.39f, 84, 1.0f}}, kBell,
+                  kSoundLevels.parkingSpacePeak);
 }
 
 engine::AudioClip SynthEgg() {
     std::vector<Note> notes;
     const int run[] = {84, 88, 91, 96, 91, 96};
     for (int i = 0; i < 6; ++i) notes.push_back({0.06f * static_cast<float>(i), 0.5f - 0.06f * static_cast<float>(i), run[i], 0.7f});
-    return Jingle("egg", 0.5f, notes, kBell);
+    return Jingle("egg", 0.5f, notes, kBell, kSoundLevels.eggPeak);
 }
 
 }  // namespace app

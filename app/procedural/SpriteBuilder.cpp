@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -30,7 +32,6 @@ public:
 
     template <typename Inside>
     void fill(const glm::vec4& color, const Box& box, Inside inside) {
-        constexpr int kSub = 4;
         const int x0 = std::max(0, static_cast<int>(std::floor(box.lo.x)));
         const int y0 = std::max(0, static_cast<int>(std::floor(box.lo.y)));
         const int x1 = std::min(image_.width - 1, static_cast<int>(std::floor(box.hi.x)));
@@ -44,9 +45,15 @@ public:
                         if (inside(p)) ++hits;
                     }
                 }
-                if (hits > 0) blend(x, y, color, color.w * static_cast<float>(hits) / (kSub * kSub));
+                cover(x, y, color, hits);
             }
         }
+    }
+
+    static constexpr int kSub = 4;  // samples per pixel along each axis
+    // Composites a pixel that `hits` of its kSub x kSub samples found inside the shape.
+    void cover(int x, int y, const glm::vec4& color, int hits) {
+        if (hits > 0) blend(x, y, color, color.w * static_cast<float>(hits) / (kSub * kSub));
     }
 
     // Shapes that carry their bounding box.
@@ -141,49 +148,78 @@ std::vector<glm::vec2> Star(glm::vec2 c, float outer, float inner, int points) {
 
 glm::vec4 Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
+// The seven bars of the digits, each with the samples of every pixel of its box that lie
+// inside it, one bit a sample. They are worked out once: a digit is the union of its lit
+// bars, so its coverage is the bars' sample bits or-ed, the same samples the shape test of
+// that union finds, at a fraction of the tests.
+struct DigitBars {
+    struct Bar {
+        int x0, y0, x1, y1;  // the pixels of its box, inclusive
+        std::vector<std::uint16_t> samples;  // row by row over those pixels
+    };
+    std::array<Bar, 7> bars;
+
+    DigitBars() {
+        const float left = 15.0f, right = 49.0f, top = 13.0f, mid = 48.0f, bottom = 83.0f;
+        const float gap = 5.0f, radius = 5.5f;
+        // a b c d e f g: top, top right, bottom right, bottom, bottom left, top left, middle.
+        const std::array<std::array<glm::vec2, 2>, 7> ends = {{
+            {{{left + gap, top}, {right - gap, top}}},
+            {{{right, top + gap}, {right, mid - gap}}},
+            {{{right, mid + gap}, {right, bottom - gap}}},
+            {{{left + gap, bottom}, {right - gap, bottom}}},
+            {{{left, mid + gap}, {left, bottom - gap}}},
+            {{{left, top + gap}, {left, mid - gap}}},
+            {{{left + gap, mid}, {right - gap, mid}}},
+        }};
+        constexpr int kSub = Canvas::kSub;
+        for (size_t s = 0; s < bars.size(); ++s) {
+            const glm::vec2 a = ends[s][0], b = ends[s][1];
+            const Box box = CapsuleBox(a, b, radius);
+            Bar& bar = bars[s];
+            bar.x0 = std::max(0, static_cast<int>(std::floor(box.lo.x)));
+            bar.y0 = std::max(0, static_cast<int>(std::floor(box.lo.y)));
+            bar.x1 = std::min(kDigitSpriteWidth - 1, static_cast<int>(std::floor(box.hi.x)));
+            bar.y1 = std::min(kDigitSpriteHeight - 1, static_cast<int>(std::floor(box.hi.y)));
+            for (int y = bar.y0; y <= bar.y1; ++y) {
+                for (int x = bar.x0; x <= bar.x1; ++x) {
+                    std::uint16_t bits = 0;
+                    for (int j = 0; j < kSub; ++j) {
+                        for (int i = 0; i < kSub; ++i) {
+                            glm::vec2 p(x + (i + 0.5f) / kSub, y + (j + 0.5f) / kSub);
+                            if (p.x < box.lo.x || p.x > box.hi.x || p.y < box.lo.y || p.y > box.hi.y) continue;
+                            if (InCapsule(p, a, b, radius)) bits |= static_cast<std::uint16_t>(1u << (j * kSub + i));
+                        }
+                    }
+                    bar.samples.push_back(bits);
+                }
+            }
+        }
+    }
+};
+
 }  // namespace
 
 engine::ImageData BuildDigitSprite(int d) {
-    // Segment bits a b c d e f g (top, top right, bottom right, bottom, bottom left, top left, middle).
+    // Segment bits a b c d e f g, as DigitBars lists the bars.
     static constexpr std::array<std::uint8_t, 10> kSegments = {
         0b1111110, 0b0110000, 0b1101101, 0b1111001, 0b0110011,
         0b1011011, 0b1011111, 0b1110000, 0b1111111, 0b1111011,
     };
-    const float left = 15.0f, right = 49.0f, top = 13.0f, mid = 48.0f, bottom = 83.0f;
-    const float gap = 5.0f, radius = 5.5f;
-    const std::array<std::array<glm::vec2, 2>, 7> ends = {{
-        {{{left + gap, top}, {right - gap, top}}},
-        {{{right, top + gap}, {right, mid - gap}}},
-        {{{right, mid + gap}, {right, bottom - gap}}},
-        {{{left + gap, bottom}, {right - gap, bottom}}},
-        {{{left, mid + gap}, {left, bottom - gap}}},
-        {{{left, top + gap}, {left, mid - gap}}},
-        {{{left + gap, mid}, {right - gap, mid}}},
-    }};
-    std::uint8_t bits = (d >= 0 && d <= 9) ? kSegments[static_cast<size_t>(d)] : 0b0000001;
-    struct Segment {
-        glm::vec2 a, b;
-        Box box;
-    };
-    std::vector<Segment> lit;
-    Box all{glm::vec2(1e9f), glm::vec2(-1e9f)};
-    for (int s = 0; s < 7; ++s) {
-        if (!(bits & (1u << (6 - s)))) continue;
-        const auto& e = ends[static_cast<size_t>(s)];
-        const Box box = CapsuleBox(e[0], e[1], radius);
-        lit.push_back(Segment{e[0], e[1], box});
-        all.lo = glm::min(all.lo, box.lo);
-        all.hi = glm::max(all.hi, box.hi);
-    }
+    static const DigitBars digitBars;
+    const std::uint8_t lit = (d >= 0 && d <= 9) ? kSegments[static_cast<size_t>(d)] : 0b0000001;
     Canvas canvas(kDigitSpriteWidth, kDigitSpriteHeight);
-    // One shape, the union of the lit bars; a sample tests only the bars whose box holds it.
-    canvas.fill(glm::vec4(1.0f), all, [&](glm::vec2 p) {
-        for (const Segment& seg : lit) {
-            if (p.x < seg.box.lo.x || p.x > seg.box.hi.x || p.y < seg.box.lo.y || p.y > seg.box.hi.y) continue;
-            if (InCapsule(p, seg.a, seg.b, radius)) return true;
+    for (int y = 0; y < kDigitSpriteHeight; ++y) {
+        for (int x = 0; x < kDigitSpriteWidth; ++x) {
+            std::uint16_t bits = 0;
+            for (size_t s = 0; s < digitBars.bars.size(); ++s) {
+                const DigitBars::Bar& bar = digitBars.bars[s];
+                if (!(lit & (1u << (6 - s))) || x < bar.x0 || x > bar.x1 || y < bar.y0 || y > bar.y1) continue;
+                bits |= bar.samples[static_cast<size_t>((y - bar.y0) * (bar.x1 - bar.x0 + 1) + (x - bar.x0))];
+            }
+            canvas.cover(x, y, glm::vec4(1.0f), std::popcount(bits));
         }
-        return false;
-    });
+    }
     return canvas.take();
 }
 

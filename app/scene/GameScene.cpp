@@ -1,6 +1,8 @@
 #include "app/scene/GameScene.h"
 
 #include "app/scene/ScreenRegistry.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "run/MainCamera.h"
@@ -51,6 +53,7 @@ void ArrangeMainMenu(SceneContext& ctx);
 void BuildSplash(SceneContext& ctx);
 void BuildPauseOverlay(SceneContext& ctx);
 void WireControllers(SceneContext& ctx);
+void BuildPlayerPools(SceneContext& ctx);
 
 namespace {
 // The orders the game fixes among the screens, by their panels' names; each screen's
@@ -86,8 +89,14 @@ const ContentTables& SharedContent() {
 // the splash and the pause overlay. The main menu is built early, for the screens that
 // add their openers to it, and the start menu and the tap-to-drive panel move under it.
 GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services) {
+    return BuildGameScene(engine, content, services,
+                          !dynamic_cast<const engine::SilentAudioDevice*>(&engine.audioDevice()));
+}
+
+GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services,
+                         bool audible) {
     GameScene scene;
-    scene.assets = SharedSceneAssets(content);
+    scene.assets = SharedSceneAssets(content, audible);
     ScreenRegistry registry;
     SceneContext ctx{engine, content, *scene.assets, services, scene, registry};
     BuildCameras(ctx);         // world camera, UI camera
@@ -126,6 +135,7 @@ GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, c
     BuildPauseOverlay(ctx);    // over everything when a run comes back from the background
     registry.Arrange({kBackKeyOrder, kTextOrder, kVisitOrder}, *scene.ui, *scene.ui->Localizing, scene);
     WireControllers(ctx);
+    BuildPlayerPools(ctx);     // every player car and celebration, wired, hidden
     if (services.gameServices) AttachGameServices(scene, *services.gameServices);
     return scene;
 }

@@ -96,7 +96,11 @@ const ContentTables& SharedContent();
 
 // Builds the scene into the engine, on the services handed in. Components start with the
 // engine's next frame (or Engine::RunPendingStarts), which runs the game's start-up.
+// The music's samples are made only for an audible scene: by default one whose engine
+// plays into a real device (not headless, not --mute, a sound card found).
 GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services);
+GameScene BuildGameScene(engine::Engine& engine, const ContentTables& content, const SceneServices& services,
+                         bool audible);
 
 // Hands a game-services client to the screens that use it (the options' cloud save, the
 // leaderboard and achievement buttons), as BuildGameScene does with the services' one; for

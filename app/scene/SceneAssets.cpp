@@ -34,11 +34,20 @@ RoadPieceAssets MakePiece(const RoadPieceDesc& desc, float length) {
     return RoadPieceAssets{MakeMesh(std::move(meshes.surface)), MakeMesh(std::move(meshes.blocks))};
 }
 
-std::shared_ptr<const SceneAssets> Generate(const ContentTables& content) {
+engine::AudioClip SilentMusic() {
+    engine::AudioClip clip;
+    clip.name = "music_loop";
+    clip.sampleRate = kSynthSampleRate;
+    clip.samples.assign(static_cast<size_t>(kMusicLoopSamples), 0);
+    return clip;
+}
+
+std::shared_ptr<const SceneAssets> Generate(const ContentTables& content, bool audible) {
     // The music is the longest to make: it is synthesised beside everything else, where
     // there are threads.
     std::future<engine::AudioClip> music =
-        std::async(engine::kThreads ? std::launch::async : std::launch::deferred, SynthMusicLoop);
+        audible ? std::async(engine::kThreads ? std::launch::async : std::launch::deferred, SynthMusicLoop)
+                : std::future<engine::AudioClip>();
     auto a = std::make_shared<SceneAssets>();
     for (const CarModel& car : content.cars) a->carMeshes.push_back(MakeMesh(BuildCarMesh(car)));
     for (const RoadPieceDesc& p : content.linePieces) a->linePieces.push_back(MakePiece(p, content.pieceLength));
@@ -66,22 +75,31 @@ std::shared_ptr<const SceneAssets> Generate(const ContentTables& content) {
     a->speedDown = MakeClip(SynthSpeedDown());
     a->parkingSpace = MakeClip(SynthParkingSpace());
     a->egg = MakeClip(SynthEgg());
-    a->music = MakeClip(music.get());
+    a->music = MakeClip(audible ? music.get() : SilentMusic());
     return a;
 }
 
 }  // namespace
 
-std::shared_ptr<const SceneAssets> SharedSceneAssets(const ContentTables& content) {
+std::shared_ptr<const SceneAssets> SharedSceneAssets(const ContentTables& content, bool audible) {
     static std::mutex mutex;
-    static std::shared_ptr<const SceneAssets> cached;
+    static std::shared_ptr<const SceneAssets> cached;  // the music silent when not audible
+    static std::shared_ptr<const SceneAssets> withMusic;
     static const ContentTables* cachedFor = nullptr;
     std::lock_guard<std::mutex> lock(mutex);
     if (!cached || cachedFor != &content) {
-        cached = Generate(content);
+        cached = Generate(content, audible);
+        withMusic = audible ? cached : nullptr;
         cachedFor = &content;
     }
-    return cached;
+    if (!audible) return cached;
+    if (!withMusic) {
+        // Everything else is shared with the silent set.
+        auto a = std::make_shared<SceneAssets>(*cached);
+        a->music = MakeClip(SynthMusicLoop());
+        withMusic = std::move(a);
+    }
+    return withMusic;
 }
 
 }  // namespace app

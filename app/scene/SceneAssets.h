@@ -27,7 +27,10 @@ struct SceneAssets {
         speedDown, parkingSpace, egg;
 };
 
-// Generates the assets for these tables the first time, then returns the same set.
-std::shared_ptr<const SceneAssets> SharedSceneAssets(const ContentTables& content);
+// Generates the assets for these tables the first time, then returns the same set. Nobody
+// hears the music of a scene that is not audible (headless, muted): its clip then keeps the
+// music's length, which its source's clock runs by, with every sample silent, and the 16 s
+// of synthesis are left out. An audible scene after one that was not gets the real music.
+std::shared_ptr<const SceneAssets> SharedSceneAssets(const ContentTables& content, bool audible);
 
 }  // namespace app

@@ -24,6 +24,7 @@ void BuildPieces(SceneContext& ctx, const std::vector<RoadPieceAssets>& pieces, 
         auto& box = piece.AddComponent<engine::BoxCollider>();
         box.center = glm::vec3(0.0f, -0.5f, 0.0f);
         box.size = glm::vec3(ctx.content.roadHalfWidth * 2.0f, 1.0f, ctx.content.pieceLength);
+        box.ground = true;  // the player cars ride over it until they crash
         engine::GameObject& blocks = ctx.engine.CreateObject("Blocks", &piece);
         blocks.layer = engine::kLayerLit;
         AddMesh(blocks, pieces[i].blocks, blockMaterial);

@@ -1,4 +1,5 @@
 // The sound controller with its looping sources, its one-shot source and its clips.
+#include "app/procedural/SoundSynth.h"
 #include "app/scene/SceneContext.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -20,14 +21,15 @@ engine::AudioSource& Source(engine::Engine& engine, engine::GameObject& parent, 
 
 void BuildSound(SceneContext& ctx) {
     const SceneAssets& a = ctx.assets;
+    const SoundLevels& level = kSoundLevels;
     engine::GameObject& soundObj = ctx.engine.CreateObject("Sound_Control");
     auto& sound = soundObj.AddComponent<Sound_Control>();
     ctx.scene.sound = &sound;
-    sound.Music_Audio = &Source(ctx.engine, soundObj, "Music", a.music, true, 0.45f);
-    sound.Drive_Audio = &Source(ctx.engine, soundObj, "Drive", a.engineLoop, true, 0.6f);
-    sound.CarSkid_00_Audio = &Source(ctx.engine, soundObj, "Skid_00", a.skid0, true, 0.7f);
-    sound.CarSkid_01_Audio = &Source(ctx.engine, soundObj, "Skid_01", a.skid1, true, 0.7f);
-    sound.Sound_Audio = &Source(ctx.engine, soundObj, "Sound", nullptr, false, 1.0f);
+    sound.Music_Audio = &Source(ctx.engine, soundObj, "Music", a.music, true, level.musicVolume);
+    sound.Drive_Audio = &Source(ctx.engine, soundObj, "Drive", a.engineLoop, true, level.driveVolume);
+    sound.CarSkid_00_Audio = &Source(ctx.engine, soundObj, "Skid_00", a.skid0, true, level.skidVolume);
+    sound.CarSkid_01_Audio = &Source(ctx.engine, soundObj, "Skid_01", a.skid1, true, level.skidVolume);
+    sound.Sound_Audio = &Source(ctx.engine, soundObj, "Sound", nullptr, false, level.oneShotVolume);
     sound.AcceleratorSound_Clip = a.accelerator;
     sound.CarCrashSound_Clip = a.crash;
     sound.CarChirpSound_Clip = a.chirp0;

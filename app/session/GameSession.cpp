@@ -81,6 +81,7 @@ void GameSession::StartUp() {
         runStarted_ = true;
         runStartFrame_ = engine_.frameCount();
     }
+    WatchRun();
     if (trace_) trace_->Write(0, scene_);
     seenEndedRuns_ = scene_.continueMenu->endedRuns;
 }
@@ -97,6 +98,7 @@ void GameSession::OnRunEnded() {
     s.distance = MainCamera::running_Distance;
     s.goal = MainCamera::goal_Target_Z_Distance;
     s.frames = engine_.frameCount() - runStartFrame_;
+    s.firstCarChange = firstCarChange_;
     runEnded_ = true;
     if (loopEndsWithRun_) OnLoopEnded();
 }
@@ -104,14 +106,26 @@ void GameSession::OnRunEnded() {
 void GameSession::OnLoopEnded() {
     runEnded_ = false;
     runStarted_ = false;
+    firstCarChange_.reset();
     summaries_.push_back(lastRun_);
     const RunSummary& s = lastRun_;
     if (runLimit_ && summaryOut_) {
-        std::fprintf(summaryOut_, "run %zu: level %d %s distance %d goal %d frames %lld\n", summaries_.size(), s.level,
+        std::fprintf(summaryOut_, "run %zu: level %d %s distance %d goal %d frames %lld", summaries_.size(), s.level,
                      s.success ? "success" : "crash", s.distance, s.goal, static_cast<long long>(s.frames));
+        if (s.firstCarChange) std::fprintf(summaryOut_, " first change %lld", static_cast<long long>(*s.firstCarChange));
+        std::fputc('\n', summaryOut_);
         std::fflush(summaryOut_);
     }
     if (runLimit_ && static_cast<int>(summaries_.size()) >= *runLimit_) finished_ = true;
+}
+
+void GameSession::WatchRun() {
+    const MainCamera& camera = *scene_.mainCamera;
+    if (options_.goalOverride && !camera.championShip_Check) MainCamera::goal_Target_Z_Distance = *options_.goalOverride;
+    // The change point moves on by its gap at each change, from the gap itself at set-up.
+    if (runStarted_ && !firstCarChange_ && camera.championShip_Check &&
+        camera.championShip_CarChange_Distance > camera.championShip_CarChange_Distance_Gap)
+        firstCarChange_ = engine_.frameCount() - runStartFrame_;
 }
 
 bool GameSession::Frame() {
@@ -122,12 +136,13 @@ bool GameSession::Frame() {
     if (last && screenshotWriter && options_.screenshot) screenshotWriter(*options_.screenshot);
     const bool waiting = MainCamera::GameStartWait_Bool;
     engine_.Step();
-    if (trace_) trace_->Write(engine_.frameCount(), scene_);
     // The loop's run counts from the frame of its start tap; a continue keeps counting.
     if (!runStarted_ && waiting && !MainCamera::GameStartWait_Bool) {
         runStarted_ = true;
         runStartFrame_ = frame;
     }
+    WatchRun();
+    if (trace_) trace_->Write(engine_.frameCount(), scene_);
     if (scene_.continueMenu->endedRuns != seenEndedRuns_) {
         seenEndedRuns_ = scene_.continueMenu->endedRuns;
         OnRunEnded();

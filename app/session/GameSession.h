@@ -26,6 +26,8 @@ struct RunSummary {
     int distance = 0;
     int goal = 0;
     std::int64_t frames = 0;
+    // Championship: frames from the start tap to the first car change, when one came.
+    std::optional<std::int64_t> firstCarChange;
 };
 
 class GameSession {
@@ -51,6 +53,9 @@ private:
     void OnLoopEnded();
     // Whether the start menu is back in its picking mode (a loop's end).
     bool PickingCar() const;
+    // After a step: the test aid's goal over the one the set-up took, and the frame of the
+    // championship's first car change.
+    void WatchRun();
 
     engine::Engine& engine_;
     GameScene& scene_;
@@ -64,6 +69,7 @@ private:
     bool runStarted_ = false;  // the loop's first start tap has come
     bool runEnded_ = false;    // the loop's run has ended; the end screens are up
     RunSummary lastRun_;
+    std::optional<std::int64_t> firstCarChange_;  // of the loop under way
     // Headless without the bot nobody answers the end screens: the loop ends with its run.
     bool loopEndsWithRun_ = false;
     std::optional<std::int64_t> frameLimit_;

@@ -19,11 +19,11 @@ namespace {
 // Lives from main's return until the game quits: the browser calls the frames.
 std::unique_ptr<app::AssembledGame> game;
 
-// The command line's complaint in the page's words: "--lang: ..." is about ?lang=.
+// The command line's complaint in the page's words: "--lang: ..." is about ?lang.
 std::string PageParameterError(const std::string& error) {
     for (const char* name : {"lang", "seed", "ads", "coupon-endpoint"}) {
         const std::string option = std::string("--") + name + ":";
-        if (error.rfind(option, 0) == 0) return std::string("?") + name + "=" + error.substr(option.size());
+        if (error.rfind(option, 0) == 0) return std::string("?") + name + error.substr(option.size() - 1);
     }
     return error;
 }

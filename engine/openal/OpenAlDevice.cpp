@@ -73,13 +73,13 @@ OpenAlDevice::~OpenAlDevice() {
     alcCloseDevice(device_);
 }
 
-unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
+const OpenAlDevice::Buffer* OpenAlDevice::BufferFor(const AudioClip& clip) {
     // The clip's handle indexes this device's table; a handle from another device, or a
     // clip that reuses a freed one's address, does not match and uploads afresh.
     const unsigned h = clip.backendHandle;
     if (h > 0 && h <= buffers_.size()) {
         const Buffer& b = buffers_[h - 1];
-        if (b.clip == &clip && b.samples == clip.samples.data() && b.count == clip.samples.size()) return b.buffer;
+        if (b.clip == &clip && b.samples == clip.samples.data() && b.count == clip.samples.size()) return &b;
     }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -87,11 +87,16 @@ unsigned OpenAlDevice::BufferFor(const AudioClip& clip) {
                  static_cast<ALsizei>(clip.samples.size() * sizeof(std::int16_t)), std::max(1, clip.sampleRate));
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
-        return 0;
+        return nullptr;
     }
-    buffers_.push_back(Buffer{&clip, clip.samples.data(), clip.samples.size(), buffer});
+    // Once per clip: whether starting it from silence at full gain would click.
+    int largestStep = 0;
+    for (size_t i = 1; i < clip.samples.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(clip.samples[i] - clip.samples[i - 1]));
+    const bool abrupt = std::abs(static_cast<int>(clip.samples[0])) > largestStep;
+    buffers_.push_back(Buffer{&clip, clip.samples.data(), clip.samples.size(), buffer, abrupt});
     clip.backendHandle = static_cast<unsigned>(buffers_.size());
-    return buffer;
+    return &buffers_.back();
 }
 
 bool OpenAlDevice::Idle(const Slot& s) const {
@@ -101,31 +106,113 @@ bool OpenAlDevice::Idle(const Slot& s) const {
     return state == AL_STOPPED || state == AL_INITIAL;
 }
 
+// Free to start another clip on: idle, and not still fading out a stop.
+bool OpenAlDevice::Free(const Slot& s) const { return Idle(s) && (s.busy || s.fade != Fade::ToStop); }
+
 AudioDevice::Voice OpenAlDevice::Start(const AudioClip& clip, float volume, float pitch, bool loop) {
     if (clip.samples.empty()) return 0;
     MakeCurrent();
-    const unsigned buffer = BufferFor(clip);
+    const Buffer* buffer = BufferFor(clip);
     if (!buffer) return 0;
-    // A free voice, else the one that has played longest gives way.
+    // A free voice; else one fading out its stop (it is all but silent); else the one that
+    // has played longest gives way.
     Slot* slot = nullptr;
     for (Slot& s : slots_)
-        if (Idle(s)) {
+        if (Free(s)) {
             slot = &s;
             break;
         }
+    if (!slot)
+        for (Slot& s : slots_)
+            if (!s.busy) {
+                slot = &s;
+                break;
+            }
     if (!slot) slot = &*std::min_element(slots_.begin(), slots_.end(),
                                          [](const Slot& a, const Slot& b) { return a.started < b.started; });
+    // A one-shot that comes in while a loop fades out (the crash as the engine stops) waits
+    // for the fade before it ramps up: at full gain on top of the loop's ramp their peaks add.
+    bool afterFade = false;
+    for (const Slot& s : slots_) afterFade = afterFade || (!loop && s.loop && s.fade == Fade::ToStop);
+    const bool fadeIn = buffer->abrupt || afterFade;
     alSourceStop(slot->source);
-    alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(slot->source, AL_GAIN, std::max(0.0f, volume));
+    alSourcei(slot->source, AL_BUFFER, static_cast<ALint>(buffer->buffer));
+    slot->gain = std::max(0.0f, volume);
+    slot->fade = Fade::None;
+    slot->loop = loop;
+    if (!loop) Duck(true);  // the loops go down in the same mix as this comes in
+    alSourcef(slot->source, AL_GAIN, fadeIn ? 0.0f : Heard(*slot));
     alSourcef(slot->source, AL_PITCH, std::max(kMinPitch, pitch));
     alSourcei(slot->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(slot->source);
+    if (fadeIn) BeginFade(*slot, Fade::In);
     slot->busy = true;
     slot->started = ++startCount_;
     slot->generation = (slot->generation + 1) & kGenerationMask;
     const int index = static_cast<int>(slot - slots_.data());
     return static_cast<Voice>((slot->generation << kSlotBits) | static_cast<std::uint32_t>(index + 1));
+}
+
+void OpenAlDevice::BeginFade(Slot& s, Fade fade) {
+    s.fade = fade;
+    ALint offset = 0;
+    alGetSourcei(s.source, AL_SAMPLE_OFFSET, &offset);
+    s.mark = offset;
+    s.mixes = 0;
+    s.waited = 0;
+    if (fade == Fade::ToPause) s.pausedAt = offset;
+}
+
+float OpenAlDevice::Heard(const Slot& s) const { return s.loop && ducked_ ? s.gain * kDuck : s.gain; }
+
+void OpenAlDevice::Duck(bool ducked) {
+    if (ducked == ducked_) return;
+    ducked_ = ducked;
+    for (Slot& s : slots_)
+        if (s.busy && s.loop && s.fade == Fade::None) alSourcef(s.source, AL_GAIN, Heard(s));
+}
+
+void OpenAlDevice::Update() {
+    // How many mixes a fade waits for: the first move of the offset may finish a mix that
+    // began before the gain changed, the second is one that ramped. A fade in only needs
+    // one mix at zero before its gain goes up. A device that stops mixing does not hold
+    // a fade for ever.
+    constexpr int kMixesOut = 2, kMixesIn = 1, kMostUpdates = 25;
+    bool current = false, oneShots = false;
+    for (Slot& s : slots_) {
+        if (!s.busy && s.fade == Fade::None) continue;
+        if (!current) {
+            MakeCurrent();
+            current = true;
+        }
+        if (!s.loop && !Idle(s)) oneShots = true;
+        if (s.fade == Fade::None) continue;
+        ALint state = AL_STOPPED, offset = 0;
+        alGetSourcei(s.source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) {  // it ran out while fading: nothing left to cut
+            if (s.fade == Fade::ToStop) alSourceStop(s.source);
+            s.fade = Fade::None;
+            continue;
+        }
+        alGetSourcei(s.source, AL_SAMPLE_OFFSET, &offset);
+        if (offset != s.mark) {
+            s.mark = offset;
+            ++s.mixes;
+        }
+        ++s.waited;
+        if (s.mixes < (s.fade == Fade::In ? kMixesIn : kMixesOut) && s.waited < kMostUpdates) continue;
+        switch (s.fade) {
+            case Fade::In: alSourcef(s.source, AL_GAIN, Heard(s)); break;
+            case Fade::ToStop: alSourceStop(s.source); break;
+            case Fade::ToPause:
+                alSourcePause(s.source);
+                alSourcei(s.source, AL_SAMPLE_OFFSET, s.pausedAt);
+                break;
+            case Fade::None: break;
+        }
+        s.fade = Fade::None;
+    }
+    if (ducked_ && !oneShots) Duck(false);
 }
 
 OpenAlDevice::Slot* OpenAlDevice::Find(Voice voice) {
@@ -140,8 +227,18 @@ OpenAlDevice::Slot* OpenAlDevice::Find(Voice voice) {
 void OpenAlDevice::Stop(Voice voice) {
     if (Slot* s = Find(voice)) {
         MakeCurrent();
-        alSourceStop(s->source);
         s->busy = false;
+        ALint state = AL_STOPPED;
+        alGetSourcei(s->source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) {  // paused or finished: already silent
+            alSourceStop(s->source);
+            s->fade = Fade::None;
+        } else if (s->fade == Fade::ToPause) {
+            s->fade = Fade::ToStop;  // already on its way down: it stops instead of pausing
+        } else {
+            alSourcef(s->source, AL_GAIN, 0.0f);
+            BeginFade(*s, Fade::ToStop);
+        }
     }
 }
 
@@ -151,8 +248,18 @@ void OpenAlDevice::SetPaused(Voice voice, bool paused) {
     MakeCurrent();
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
-    if (paused && state == AL_PLAYING) alSourcePause(s->source);
-    else if (!paused && state == AL_PAUSED) alSourcePlay(s->source);  // resumes where it paused
+    if (paused && state == AL_PLAYING && s->fade != Fade::ToPause) {
+        alSourcef(s->source, AL_GAIN, 0.0f);
+        BeginFade(*s, Fade::ToPause);
+    } else if (!paused && s->fade == Fade::ToPause) {
+        // Asked back before the pause took hold: the gain turns round where it is.
+        s->fade = Fade::None;
+        alSourcef(s->source, AL_GAIN, Heard(*s));
+    } else if (!paused && state == AL_PAUSED) {
+        alSourcef(s->source, AL_GAIN, 0.0f);
+        alSourcePlay(s->source);  // resumes where it paused
+        BeginFade(*s, Fade::In);
+    }
 }
 
 void OpenAlDevice::SetPitch(Voice voice, float pitch) {
@@ -164,8 +271,10 @@ void OpenAlDevice::SetPitch(Voice voice, float pitch) {
 
 void OpenAlDevice::SetVolume(Voice voice, float volume) {
     if (Slot* s = Find(voice)) {
+        s->gain = std::max(0.0f, volume);
+        if (s->fade != Fade::None) return;  // the fade sets it when it is done
         MakeCurrent();
-        alSourcef(s->source, AL_GAIN, std::max(0.0f, volume));
+        alSourcef(s->source, AL_GAIN, Heard(*s));
     }
 }
 
@@ -175,7 +284,7 @@ bool OpenAlDevice::IsPlaying(Voice voice) {
     MakeCurrent();
     ALint state = AL_STOPPED;
     alGetSourcei(s->source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state == AL_PLAYING && s->fade != Fade::ToPause;
 }
 
 int OpenAlDevice::busyVoices() const {

@@ -53,6 +53,10 @@ void PhysicsWorld::Impl::AddToWorld(Entry& e) {
     ConfigureBody(e);
     world.addRigidBody(e.bt.get());
     if (IsDynamic(e)) e.bt->setGravity(e.body->useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    // Entering, a body riding over the ground starts to ride; one made kinematic stops.
+    if (!e.body) GroundRidingDispatcher::SetGround(*e.bt, e.collider->ground);
+    else if (!e.inWorld) GroundRidingDispatcher::SetRiding(*e.bt, IsDynamic(e) && e.body->ridesOverGround);
+    else if (!IsDynamic(e)) GroundRidingDispatcher::SetRiding(*e.bt, false);
     const int slot = SlotOf(e);
     const Kind kind = KindOf(e);
     if (e.inWorld) {
@@ -122,6 +126,59 @@ void PhysicsWorld::Impl::BuildShape(Entry& e) {
     e.builtCenter = c.center;
     e.builtSize = c.size;
     e.radius = glm::length(c.center) + glm::length(c.size * 0.5f);
+}
+
+// An object made ahead was shown: its entry is listed to move before the next step looks at
+// anything. Shown and hidden again before that step, it still moves, as it would have been
+// made at that moment.
+void PhysicsWorld::Impl::NoteFirstShow(const GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const BoxCollider* c = o.GetComponent<BoxCollider>();
+    if (!c || c->slot_ < 0 || !entries[static_cast<size_t>(c->slot_)].orderOnShow) return;
+    if (std::find(firstShown.begin(), firstShown.end(), c->slot_) == firstShown.end()) firstShown.push_back(c->slot_);
+}
+
+// Each entry listed takes the slot after the last, in the order they were shown, as a collider
+// made then would have; the old slot stays empty, so later entries too come after it. Such an
+// entry was never in the world, so nothing refers to its old slot but itself.
+void PhysicsWorld::Impl::OrderFirstShown() {
+    for (const int from : firstShown) {
+        Entry& old = entries[static_cast<size_t>(from)];
+        if (!old.orderOnShow) continue;
+        old.orderOnShow = false;
+        --awaitingShow;
+        const int to = static_cast<int>(entries.size());
+        entries.push_back(std::move(old));
+        entries[static_cast<size_t>(from)] = Entry{};
+        Entry& e = entries.back();
+        e.collider->slot_ = to;
+        if (e.body) e.body->slot_ = to;
+        e.bt->setUserIndex(to);
+        world.ReserveSlots(entries.size());
+    }
+    firstShown.clear();
+    walkAll = true;  // as after a new entry
+}
+
+// A body riding over the ground that is shown again while it is still in the world (hidden
+// and shown between two steps, as a pooled car taken for the next run is) rides again.
+void PhysicsWorld::Impl::NoteRideAgain(const GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const Rigidbody* rb = o.GetComponent<Rigidbody>();
+    if (!rb || !rb->ridesOverGround || rb->slot_ < 0 || !entries[static_cast<size_t>(rb->slot_)].inWorld) return;
+    if (rideAgain.size() < rideAgain.capacity() && std::find(rideAgain.begin(), rideAgain.end(), rb->slot_) == rideAgain.end())
+        rideAgain.push_back(rb->slot_);
+}
+
+// Its contacts so far go (those with the ground would no longer be brought up to date).
+void PhysicsWorld::Impl::RideAgain() {
+    for (const int slot : rideAgain) {
+        Entry& e = entries[static_cast<size_t>(slot)];
+        if (!e.inWorld || !IsDynamic(e) || !e.body->ridesOverGround || GroundRidingDispatcher::Riding(*e.bt)) continue;
+        GroundRidingDispatcher::SetRiding(*e.bt, true);
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.bt->getBroadphaseHandle(), &dispatcher);
+    }
+    rideAgain.clear();
 }
 
 }  // namespace engine

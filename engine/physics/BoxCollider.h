@@ -12,11 +12,15 @@ class PhysicsWorld;
 class BoxCollider final : public Behaviour<BoxCollider> {
 public:
     BoxCollider() = default;
-    BoxCollider(const BoxCollider& other) : Behaviour(other), center(other.center), size(other.size) {}
+    BoxCollider(const BoxCollider& other)
+        : Behaviour(other), center(other.center), size(other.size), ground(other.ground) {}
 
     // Read when the object enters the simulation (it is shown, or first steps).
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
+    // A static collider that bodies riding over the ground (Rigidbody::ridesOverGround) pass
+    // through until they touch something else. Read when it enters the simulation.
+    bool ground = false;
 
 protected:
     void OnAttached(Engine& engine) override;

@@ -21,6 +21,11 @@ inline void PhysicsWorld::Impl::CollectStartedPairs() {
         int a = pm->getBody0()->getUserIndex();
         int b = pm->getBody1()->getUserIndex();
         if (a < 0 || b < 0) continue;
+        // A body riding over the ground touched something: from now on it is simulated in full.
+        for (const int slot : {a, b}) {
+            btRigidBody& body = *entries[static_cast<size_t>(slot)].bt;
+            if (GroundRidingDispatcher::Riding(body)) GroundRidingDispatcher::SetRiding(body, false);
+        }
         if (a > b) std::swap(a, b);
         const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
         current.push_back(key);

@@ -17,13 +17,17 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
     // Moving bodies refresh their bounds in every step anyway; static ones are refreshed
     // only when code moves them (PushPose), not in every step.
     world.setForceUpdateAllAabbs(false);
-    entries.reserve(512);
-    world.ReserveSlots(512);
+    // Room for every collider of the scene, its pools made ahead (each of those takes a second
+    // slot when first shown) and what runs make on demand: a step never grows these.
+    entries.reserve(1024);
+    world.ReserveSlots(1024);
     live.reserve(512);
     dynamicAt.reserve(512);
     kinematicAt.reserve(512);
     parked.reserve(512);
     shownOrHidden.reserve(64);
+    firstShown.reserve(64);
+    rideAgain.reserve(16);
     inOrder.reserve(512 + 64);
     reachers.Reserve(64);
     pushed.reserve(64);
@@ -45,6 +49,10 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) { impl_->world.setGravity(ToBt
 
 // One step, part by part, each with the file it lives in.
 void PhysicsWorld::Step(float dt) {
+    // BodiesInWorld.cpp: entries made ahead and shown since the last step move to their places;
+    // bodies riding over the ground that were shown again ride again.
+    if (!impl_->firstShown.empty()) impl_->OrderFirstShown();
+    if (!impl_->rideAgain.empty()) impl_->RideAgain();
     // PoseSync.h: objects shown or hidden, colliders enabled or disabled, poses written by code;
     // bodies that enter or leave Bullet's world for it do so in BodiesInWorld.cpp.
     impl_->Sync();
@@ -74,7 +82,20 @@ void PhysicsWorld::SetStepTimingOn(bool on) { impl_->timingOn = on; }
 
 size_t PhysicsWorld::bodiesInWorld() const { return impl_->live.size(); }
 
-void PhysicsWorld::NoteShownOrHidden(GameObject& object) { impl_->NoteShownOrHidden(object); }
+void PhysicsWorld::NoteShownOrHidden(GameObject& object) {
+    if (impl_->awaitingShow > 0) impl_->NoteFirstShow(object);
+    impl_->NoteRideAgain(object);
+    impl_->NoteShownOrHidden(object);
+}
+
+void PhysicsWorld::OrderOnFirstShow(GameObject& object) {
+    BoxCollider* c = object.GetComponent<BoxCollider>();
+    if (!c || c->slot_ < 0) return;
+    Impl::Entry& e = impl_->entries[static_cast<size_t>(c->slot_)];
+    if (e.orderOnShow || e.inWorld || e.parked) return;  // already in its place
+    e.orderOnShow = true;
+    ++impl_->awaitingShow;
+}
 
 void PhysicsWorld::AddCollider(BoxCollider& c) {
     int slot;
@@ -109,6 +130,7 @@ void PhysicsWorld::RemoveCollider(BoxCollider& c) {
     Impl::Entry& e = impl_->entries[static_cast<size_t>(c.slot_)];
     if (e.inWorld) impl_->RemoveFromWorld(e, c.slot_);
     if (e.parked) impl_->Unpark(e);
+    if (e.orderOnShow) --impl_->awaitingShow;
     if (e.body) e.body->slot_ = -1;
     e.object->AddCollidersBelow(-1);
     e = Impl::Entry{};

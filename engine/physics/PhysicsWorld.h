@@ -45,6 +45,13 @@ public:
     // The object was shown, hidden or moved to another parent and has colliders on or under it.
     void NoteShownOrHidden(GameObject& object);
 
+    // For an object made ahead of its first use (a pool filled while the scene is built) and
+    // hidden: its collider takes its place among the simulated bodies when the object is next
+    // shown, as if it were made then. The order of the bodies decides the order of Bullet's
+    // work on them, and so the last bits of every pose: with this a game plays the same
+    // whether its pools are filled ahead or on demand.
+    void OrderOnFirstShow(GameObject& object);
+
     // Component side.
     void AddCollider(BoxCollider& c);
     void RemoveCollider(BoxCollider& c);

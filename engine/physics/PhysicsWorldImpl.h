@@ -12,6 +12,7 @@
 #include "engine/physics/BoxPairAlgorithm.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/GroundRidingDispatcher.h"
 #include "engine/physics/KinematicVelocityWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Reachers.h"
@@ -60,6 +61,7 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
         bool parked = false;  // shown kinematic body out of every dynamic body's reach
         bool enabled = false;  // the collider's, as of the last read (ReadEnabled)
+        bool orderOnShow = false;  // made ahead: takes the next slot when first shown
         float radius = 0.0f;  // of a sphere about the object's origin holding the box
         glm::vec3 builtCenter{0.0f};
         glm::vec3 builtSize{0.0f};
@@ -77,7 +79,7 @@ struct PhysicsWorld::Impl {
     BulletMemoryInstalled memory;
     btDefaultCollisionConfiguration config{BulletMemory::PoolSizes()};
     BoxPairAlgorithm::CreateFunc boxPairs;
-    btCollisionDispatcher dispatcher{&config};
+    GroundRidingDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     KinematicVelocityWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -117,6 +119,12 @@ struct PhysicsWorld::Impl {
     // again only in a step after some component of this engine had its flag written.
     std::uint32_t enabledWrites = engine.enabledWrites();
     std::vector<int> shownOrHidden;  // slots, in no order, maybe twice
+    // Entries made ahead (orderOnShow) shown since the last step, in the order they were shown.
+    std::vector<int> firstShown;
+    int awaitingShow = 0;  // entries still made ahead and never shown
+    // Bodies riding over the ground shown again since the last step while still in the world
+    // (hidden and shown between two steps): they ride again from the next one.
+    std::vector<int> rideAgain;
     std::vector<int> inOrder;        // those and the bodies in the world, for a step that takes them together
     std::vector<std::uint64_t> previous, current;
     std::vector<Pair> started;
@@ -160,6 +168,10 @@ struct PhysicsWorld::Impl {
     void Reconfigure(Entry& e);
     void Enter(Entry& e);
     void BuildShape(Entry& e);
+    void NoteFirstShow(const GameObject& o);
+    void OrderFirstShown();
+    void NoteRideAgain(const GameObject& o);
+    void RideAgain();
 
     // --- FarBodyParking.h: kinematic bodies out of every dynamic body's reach --------------
     inline void Park(Entry& e);

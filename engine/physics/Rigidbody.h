@@ -15,10 +15,19 @@ class Rigidbody : public Behaviour<Rigidbody> {
 public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other)
-        : Behaviour(other), mass(other.mass), useGravity(other.useGravity), isKinematic_(other.isKinematic_) {}
+        : Behaviour(other),
+          mass(other.mass),
+          useGravity(other.useGravity),
+          ridesOverGround(other.ridesOverGround),
+          isKinematic_(other.isKinematic_) {}
 
     float mass = 1.0f;
     bool useGravity = true;
+    // For a dynamic body whose pose code writes every frame: each time it enters the
+    // simulation (is shown) it has no contacts with the ground (BoxCollider::ground), which
+    // would only be worked out to be overwritten, until it first touches anything else; from
+    // then on it is simulated in full, on the ground too.
+    bool ridesOverGround = false;
 
     bool isKinematic() const { return isKinematic_; }
     void SetKinematic(bool kinematic);

@@ -66,6 +66,9 @@ TEST(Options, GoodCommandLines) {
         {{"--level", "89"}, [](auto& o) { return *o.level == rules::kChampionshipLevel; }},
         {{"--level", "3", "--level", "4"}, [](auto& o) { return *o.level == 4; }},  // the last one counts
         {{"--runs", "2147483647"}, [](auto& o) { return *o.runs == 2147483647; }},
+        {{}, [](auto& o) { return !o.goalOverride; }},
+        {{"--goal-override", "1"}, [](auto& o) { return *o.goalOverride == 1; }},
+        {{"--goal-override=2147483647"}, [](auto& o) { return *o.goalOverride == 2147483647; }},
         {{"--seed", "18446744073709551615"}, [](auto& o) { return *o.seed == 18446744073709551615u; }},
         {{"--frames", "1000000000000"}, [](auto& o) { return *o.frames == app::kMaxFrames; }},
         {{"--dpi", "1"}, [](auto& o) { return o.dpi == 1.0f; }},
@@ -153,6 +156,8 @@ TEST(Options, BadCommandLines) {
         {{"--ads", "re\x1b[2Jady"}, "--ads: re\\x1b[2Jady is not"},
         {{"--signin", "ok\n"}, "--signin: takes ok or fail, not ok\\n"},
         {{"--coupon-endpoint", "http://host/\nx"}, "--coupon-endpoint: http://host/\\nx has"},
+        {{"--goal-override", "0"}, "--goal-override: 0 is not a goal distance (1 to 2147483647)"},
+        {{"--goal-override", "2147483648"}, "--goal-override: 2147483648 is not a goal distance"},
         {{"--bot-skill", "-1e-50"}, "--bot-skill: -1e-50 is not a skill"},  // rounds to -0, but is below 0
         {{"--bot-skill", "-1e-400"}, "--bot-skill: -1e-400 is not a skill"},
         {{"--bot-skill", "1e400"}, "--bot-skill: 1e400 is not a skill"},

@@ -38,12 +38,13 @@ protected:
     // No advert ever fills: the continue and the award are declined, as with --ads none.
     void NoAdverts() { app::DesktopAdvertsOf(engine()).SetMode(platform::ads::DesktopAdsMode::None); }
 
-    std::vector<nlohmann::ordered_json> RunTraced(app::Options o, std::vector<app::RunSummary>* runs = nullptr) {
+    std::vector<nlohmann::ordered_json> RunTraced(app::Options o, std::vector<app::RunSummary>* runs = nullptr,
+                                                  std::FILE* summaryOut = nullptr) {
         const std::string path = TempPath("trace");
         o.trace = path;
         o.headless = true;
         {
-            app::GameSession session(engine(), scene(), o, nullptr);
+            app::GameSession session(engine(), scene(), o, summaryOut);
             session.StartUp();
             session.RunToEnd();
             if (runs) *runs = session.summaries();
@@ -330,6 +331,76 @@ TEST_F(SessionTest, ABotWithoutSkillCrashes) {
     // Back at the start menu on the crashed level, which --level had jumped to.
     EXPECT_EQ(Data::fishLevel, 2);
     EXPECT_EQ(lines.back()["level"], 2);
+}
+
+// A championship run's line tells the frames to its first car change, the frame its
+// distance passes 1500; a run that crashes before it has none, though the run before had one.
+TEST_F(SessionTest, ChampionshipRunLinesTellTheFirstCarChange) {
+    NoAdverts();
+    app::Options o;
+    o.level = rules::kChampionshipLevel;
+    o.autoplay = true;
+    o.botSkill = 0.95f;
+    o.seed = 12;
+    o.runs = 2;
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    std::vector<app::RunSummary> runs;
+    const auto lines = RunTraced(o, &runs, out);
+    ASSERT_EQ(runs.size(), 2u);
+    const auto passed = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l["distance"] > 1500; });
+    ASSERT_NE(passed, lines.end());
+    ASSERT_LT((*passed)["frame"].get<std::int64_t>(), runs[0].frames) << "the first run came that far";
+    ASSERT_TRUE(runs[0].firstCarChange);
+    EXPECT_EQ(*runs[0].firstCarChange, (*passed)["frame"].get<std::int64_t>());  // --level starts at frame 0
+    ASSERT_LT(runs[1].distance, 1500) << "the second run is to crash before the change";
+    EXPECT_FALSE(runs[1].firstCarChange);
+
+    std::rewind(out);
+    char text[512] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, out);
+    std::fclose(out);
+    const std::string printed(text, n);
+    const std::string first = "run 1: level 89 crash distance " + std::to_string(runs[0].distance) +
+                              " goal 2147483647 frames " + std::to_string(runs[0].frames) + " first change " +
+                              std::to_string(*runs[0].firstCarChange) + "\n";
+    const std::string second = "run 2: level 89 crash distance " + std::to_string(runs[1].distance) +
+                               " goal 2147483647 frames " + std::to_string(runs[1].frames) + "\n";
+    EXPECT_EQ(printed, first + second);
+}
+
+// The test aid's goal replaces a level's own, so that a run ends where it says; the
+// championship keeps its goal that is never reached.
+TEST_F(SessionTest, AGoalOverrideReplacesTheLevelsGoalButNotTheChampionships) {
+    const struct {
+        int level;
+        float skill;
+        bool success;
+        int goal;
+    } cases[] = {
+        {3, 1.0f, true, 300},
+        {rules::kChampionshipLevel, 0.0f, false, 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Relaunch();
+        NoAdverts();
+        app::Options o;
+        o.level = c.level;
+        o.autoplay = true;
+        o.botSkill = c.skill;
+        o.seed = 2;
+        o.runs = 1;
+        o.goalOverride = 300;
+        std::vector<app::RunSummary> runs;
+        RunTraced(o, &runs);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].success, c.success);
+        EXPECT_EQ(runs[0].goal, c.goal);
+        if (c.success) {
+            EXPECT_EQ(runs[0].distance, 300);
+        }
+    }
 }
 
 // Without the bot, headless, nobody answers the end screens: --level ends with its run.

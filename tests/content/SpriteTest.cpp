@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,16 @@ bool BorderIsClear(const engine::ImageData& img) {
     for (int y = 0; y < img.height; ++y)
         if (img.at(0, y)[3] || img.at(img.width - 1, y)[3]) return false;
     return true;
+}
+
+// The glyphs are made from the bars' samples worked out once; they keep the bits the
+// per-sample test of the lit bars' union gave (its FNV-1a over the digits 0 to 9 and the
+// dash of an out-of-range digit on either side).
+TEST(DigitSprites, KeepTheBitsOfTheUnionOfTheirBars) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int d = -1; d <= 10; ++d)
+        for (std::uint8_t byte : app::BuildDigitSprite(d).pixels) hash = (hash ^ byte) * 1099511628211ull;
+    EXPECT_EQ(hash, 0xce4480c52b941a5bull);
 }
 
 TEST(DigitSprites, WhiteGlyphsOnClearGroundAllDifferent) {

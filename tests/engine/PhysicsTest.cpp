@@ -33,18 +33,22 @@ const char* Name(Body b) {
     return "?";
 }
 
+// A box with a recorder; a body unless static.
+GameObject& MakeBox(Engine& e, const std::string& name, Body kind, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f)) {
+    GameObject& o = e.CreateObject(name);
+    o.transform().SetPosition(position);
+    o.AddComponent<BoxCollider>().size = size;
+    if (kind != Body::Static) o.AddComponent<Rigidbody>().SetKinematic(kind == Body::Kinematic);
+    o.AddComponent<Recorder>();
+    return o;
+}
+
 class PhysicsTest : public ::testing::Test {
 protected:
     Engine e{{.seed = 11}};
 
-    // A box with a recorder; a body unless static.
     GameObject& Box(const std::string& name, Body kind, glm::vec3 position, glm::vec3 size = glm::vec3(1.0f)) {
-        GameObject& o = e.CreateObject(name);
-        o.transform().SetPosition(position);
-        o.AddComponent<BoxCollider>().size = size;
-        if (kind != Body::Static) o.AddComponent<Rigidbody>().SetKinematic(kind == Body::Kinematic);
-        o.AddComponent<Recorder>();
-        return o;
+        return MakeBox(e, name, kind, position, size);
     }
 
     static Recorder& Rec(GameObject& o) { return *o.GetComponent<Recorder>(); }
@@ -856,4 +860,110 @@ TEST(ReachersTest, EmptySetsUnusualPointsAndReachesBeyondTheWidestAreAnsweredAsT
     reachers.Add(glm::vec3(0.0f), 2.0f);
     reachers.Close();
     EXPECT_TRUE(reachers.Within(glm::vec3(0, 0, 21.9f), 20.0f));
+}
+
+// A pool filled ahead: a body made early and hidden, first shown later. Marked to take its
+// place when first shown, it plays exactly as a body made at that moment: the same order of
+// collision-enter calls (the body made later hears second) and the same bits of every pose.
+// Unmarked, it keeps the place it was made in, and a box made after it hears second instead.
+TEST(PhysicsMadeAheadTest, BodyMarkedToTakeItsPlaceWhenShownPlaysAsOneMadeThen) {
+    enum class Made { OnDemand, AheadInItsPlace, AheadUnmarked };
+    struct Played {
+        enginetest::Log log;
+        std::vector<glm::vec3> poses;
+    };
+    auto play = [](Made made) {
+        Played p;
+        Engine e{{.seed = 11}};
+        auto box = [&](const std::string& name, Body kind, glm::vec3 at, glm::vec3 size) -> GameObject& {
+            GameObject& o = MakeBox(e, name, kind, at, size);
+            Recorder& r = *o.GetComponent<Recorder>();
+            r.log = &p.log;
+            r.label = name;
+            return o;
+        };
+        const glm::vec3 dropAt(0.2f, 2.5f, 0.1f);
+        GameObject* pooled = nullptr;
+        if (made != Made::OnDemand) {
+            pooled = &box("Pooled", Body::Dynamic, dropAt, glm::vec3(1.0f));
+            pooled->SetActive(false);
+            if (made == Made::AheadInItsPlace) e.physics().OrderOnFirstShow(*pooled);
+        }
+        GameObject& ground = box("Ground", Body::Static, {0, 0, 0}, {20, 1, 20});
+        GameObject& step = box("Step", Body::Static, {0, 0.75f, 0}, {2, 0.5f, 2});  // the pooled box lands here
+        GameObject& other = box("Other", Body::Dynamic, {0.1f, 4.0f, 0.0f}, glm::vec3(1.0f));  // and this on it
+        for (int i = 0; i < 5; ++i) e.Step();
+        if (pooled) pooled->SetActive(true);
+        else pooled = &box("Pooled", Body::Dynamic, dropAt, glm::vec3(1.0f));
+        p.log.clear();
+        for (int i = 0; i < 150; ++i) {
+            e.Step();
+            for (GameObject* o : {pooled, &other}) p.poses.push_back(o->transform().position());
+            const glm::quat q = other.transform().rotation();
+            p.poses.push_back(glm::vec3(q.x, q.y, q.z));
+        }
+        (void)ground;
+        (void)step;
+        // The collision-enter calls alone: components step in the order they were made.
+        std::erase_if(p.log, [](const std::string& line) { return line.find(":Collision ") == std::string::npos; });
+        return p;
+    };
+    const Played onDemand = play(Made::OnDemand);
+    const Played inPlace = play(Made::AheadInItsPlace);
+    const Played unmarked = play(Made::AheadUnmarked);
+    const auto first = [](const enginetest::Log& log, const std::string& a, const std::string& b) {
+        const auto at = [&](const std::string& s) { return std::find(log.begin(), log.end(), s) - log.begin(); };
+        return at(a) < at(b);
+    };
+    ASSERT_NE(std::find(onDemand.log.begin(), onDemand.log.end(), "Step:Collision Pooled"), onDemand.log.end());
+    EXPECT_TRUE(first(onDemand.log, "Step:Collision Pooled", "Pooled:Collision Step"));
+    EXPECT_EQ(inPlace.log, onDemand.log);
+    EXPECT_EQ(inPlace.poses, onDemand.poses);
+    EXPECT_TRUE(first(unmarked.log, "Pooled:Collision Step", "Step:Collision Pooled"));
+}
+
+// A body riding over the ground, held by code as the game holds a driving car: the ground
+// gives it no contacts (nor does it hold it up) until it touches anything else, a body or a
+// static box that is not ground; then the ground holds it. Hidden and shown again between two
+// steps it rides again.
+TEST_F(PhysicsTest, BodyRidingOverTheGroundPassesItUntilItTouchesAnythingElse) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {40, 1, 40});  // top at y = 0.5
+    ground.GetComponent<BoxCollider>()->ground = true;
+    GameObject& wall = Box("Wall", Body::Static, {6, 1.0f, 0}, {1, 2, 4});  // not ground
+    GameObject& rider = Box("Rider", Body::Dynamic, {0, 0.9f, 0});         // sunk 0.1 into the ground
+    Rb(rider).ridesOverGround = true;
+    auto hold = [&](glm::vec3 at, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            rider.transform().SetPosition(at);
+            Rb(rider).SetVelocity(glm::vec3(0.0f));
+            e.Step();
+        }
+    };
+    hold({0, 0.9f, 0}, 20);
+    EXPECT_EQ(Enters(rider, ground), 0);
+    EXPECT_EQ(Enters(ground, rider), 0);
+
+    hold({5.4f, 0.9f, 0}, 1);  // into the wall
+    EXPECT_EQ(Enters(rider, wall), 1);
+    hold({0, 0.9f, 0}, 1);
+    Frames(60);  // let go: the ground holds it now
+    EXPECT_EQ(Enters(rider, ground), 1);
+    EXPECT_NEAR(rider.transform().position().y, 1.0f, 0.03f);
+
+    rider.SetActive(false);
+    rider.SetActive(true);
+    hold({0, 0.9f, 0}, 10);
+    Frames(60);  // let go, touching nothing: it falls through
+    EXPECT_EQ(Enters(rider, ground), 1);
+    EXPECT_LT(rider.transform().position().y, -2.0f);
+}
+
+// Without the mark a body held sunk into the ground touches it, and the ground holds it up.
+TEST_F(PhysicsTest, BodyNotRidingTouchesTheGroundAtOnce) {
+    GameObject& ground = Box("Ground", Body::Static, {0, 0, 0}, {40, 1, 40});
+    ground.GetComponent<BoxCollider>()->ground = true;
+    GameObject& box = Box("Box", Body::Dynamic, {0, 0.9f, 0});
+    Frames(60);
+    EXPECT_EQ(Enters(box, ground), 1);
+    EXPECT_NEAR(box.transform().position().y, 1.0f, 0.03f);
 }

@@ -71,7 +71,7 @@ TEST_F(CloudSaveTest, SaveSignsInAndWritesTheRecordIntoANewSlotNamedByLocalTime)
     EXPECT_TRUE(timed) << "played time is the time of day: " << slots[0].playedTime.count() << " ms";
     EXPECT_EQ(slots[0].description.rfind("Saved game at ", 0), 0u) << slots[0].description;
     const std::string record = R"({"AD_ViewRemove":0,"fishLevel":40,"ChampionCar_Distance":1234})";
-    EXPECT_EQ(slots[0].data, Bytes(record));
+    EXPECT_EQ(cloud().Find(slots[0].name)->data, Bytes(record));
     EXPECT_EQ(prefs().GetString("Mellsko", ""), record) << "the save stores the local record first";
 
     Click("CloudInfoCloseBtn");
@@ -231,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Error", 20, 300},
         DownloadCase{"OneByteOverTheLimit", RecordOfSize(64 * 1024 + 1), "Error", 20, 300},
         DownloadCase{"AtTheLimit", RecordOfSize(64 * 1024), "Completed", 5, 1},
+        // Far past what any slot may hold: the store does not even read it into memory.
+        DownloadCase{"BeyondWhatASlotHolds", RecordOfSize(4 * 1024 * 1024), "Error", 20, 300},
         DownloadCase{"HundredThousandMembers", Bytes([] {
                          std::string text = R"({"AD_ViewRemove":0,"fishLevel":5,"ChampionCar_Distance":1)";
                          for (int i = 0; i < 100000; ++i) text += ",\"m" + std::to_string(i) + "\":1";

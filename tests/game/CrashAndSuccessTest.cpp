@@ -31,10 +31,13 @@ protected:
     void ReachGoalNextFrame() { MainCamera::goal_Target_Z_Distance = MainCamera::running_Distance + 1; }
 };
 
-TEST_F(CrashAndSuccessTest, PressingIntoTheRoadNeverCrashes) {
+// A driving car's pose is written every frame, so the road has nothing to hold up: it gives
+// the cars no contacts at all, even pressed into it and changing lanes, and never crashes them.
+// (After a crash the road holds the wreck: see the wreck's landing below.)
+TEST_F(CrashAndSuccessTest, PressingIntoTheRoadNeitherTouchesNorCrashesADrivingCar) {
     StartUp();
     StartLevel(3);
-    // The cars ride just above the road; sink both into it so that they touch every piece.
+    // The cars ride just above the road; sink both into it so that they overlap every piece.
     ContactLog& log00 = PlayerCar(true).gameObject().AddComponent<ContactLog>();
     ContactLog& log01 = PlayerCar(false).gameObject().AddComponent<ContactLog>();
     main().GameCarPosition_00.y = -0.2f;
@@ -44,9 +47,8 @@ TEST_F(CrashAndSuccessTest, PressingIntoTheRoadNeverCrashes) {
         if (f % 50 == 0) TapRight(1);
         Frames(1);
     }
-    ASSERT_GE(log00.tags.size(), 2u);  // several pieces passed under the car
-    ASSERT_GE(log01.tags.size(), 2u);
-    for (const auto& tag : log00.tags) EXPECT_EQ(tag, "Load");
+    EXPECT_TRUE(log00.tags.empty());
+    EXPECT_TRUE(log01.tags.empty());
     EXPECT_FALSE(main().GameCarCrash_Bool);
     EXPECT_FALSE(PlayerCar(true).crashed);
     EXPECT_FALSE(PlayerCar(false).crashed);

@@ -46,30 +46,31 @@ TEST_F(PoolsTest, TrafficTableHoldsOneHiddenCarOfEveryTrafficModel) {
     }
 }
 
-TEST_F(PoolsTest, LevelZeroMakesASecondModelZeroAndLaterRunsReuseBoth) {
-    StartUp();  // the championship preview never draws model 0 first
-    ASSERT_EQ(CachedOfModel(0), 0);
+// The scene is built with two hidden cars of every model, so that no run makes one; a level
+// drives two of them (level 0 both of model 0) and later set-ups take the same ones again.
+TEST_F(PoolsTest, EveryModelHasTwoCarsFromTheStartAndSetUpsMakeNoMore) {
+    StartUp();
+    const size_t made = fish().Level_GameCar_List.size();
+    EXPECT_EQ(made, 2u * rules::kLevelCount);
+    for (int model = 0; model < rules::kLevelCount; ++model) EXPECT_EQ(CachedOfModel(model), 2) << "model " << model;
+    const size_t objects = engine().liveObjectCount();
     StartLevel(0);
-    EXPECT_EQ(CachedOfModel(0), 2);
     GameCar* first[2] = {main().GameCar_00, main().GameCar_01};
     ASSERT_NE(first[0], first[1]);
     EXPECT_EQ(ModelOf(*first[0]), 0);
     EXPECT_EQ(ModelOf(*first[1]), 0);
 
     StartLevel(5);
-    const size_t cached = fish().Level_GameCar_List.size();
     EXPECT_FALSE(first[0]->ObjectActiveSelf());  // hidden by the set-up
     StartLevel(0);
-    EXPECT_EQ(fish().Level_GameCar_List.size(), cached);
     const std::set<GameCar*> again{main().GameCar_00, main().GameCar_01};
     EXPECT_EQ(again, (std::set<GameCar*>{first[0], first[1]}));
     EXPECT_TRUE(main().GameCar_00->GameCar_Left_Check);
     EXPECT_FALSE(main().GameCar_01->GameCar_Left_Check);
-    // Repeated set-ups of many levels make nothing new once each model has its car.
     for (int level = 0; level < rules::kLevelCount; ++level) StartLevel(level);
-    const size_t all = fish().Level_GameCar_List.size();
     for (int level = rules::kLastLevel; level >= 0; --level) StartLevel(level);
-    EXPECT_EQ(fish().Level_GameCar_List.size(), all);
+    EXPECT_EQ(fish().Level_GameCar_List.size(), made);
+    EXPECT_EQ(engine().liveObjectCount(), objects);
 }
 
 struct ProbeCase {
@@ -234,21 +235,24 @@ protected:
     }
 };
 
+// Each kind has two effects from the start, one for each car.
 TEST_P(PoolsParticleTest, IndexPicksTheKindAndTheEffectGoesToTheChosenCar) {
     const KindCase c = GetParam();
     StartUp();
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(Pool(k).size(), 2u) << "pool " << k;
     fish().SuccessParticleInstance_Set(c.index, true);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(Pool(k).size(), k == c.pool ? 1u : 0u) << "pool " << k;
-    ASSERT_EQ(Pool(c.pool).size(), 1u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(Pool(k)[0]->isPlaying(), k == c.pool) << "pool " << k;
     engine::ParticleSystem* effect = Pool(c.pool)[0];
-    EXPECT_TRUE(effect->isPlaying());
     EXPECT_EQ(main().Success_Particle_System_00, effect);
     EXPECT_EQ(main().Success_Particle_Object_00, &effect->gameObject());
     EXPECT_EQ(effect->gameObject().name, "jumpParticle_" + std::to_string(c.pool));
 
     fish().SuccessParticleInstance_Set(c.index, false);
-    EXPECT_EQ(main().Success_Particle_System_01, Pool(c.pool).back());
+    EXPECT_EQ(main().Success_Particle_System_01, Pool(c.pool)[1]);
+    EXPECT_TRUE(Pool(c.pool)[1]->isPlaying());
     EXPECT_EQ(main().Success_Particle_System_00, effect);  // the left one is kept
+    EXPECT_EQ(Pool(c.pool).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pools, PoolsParticleTest,

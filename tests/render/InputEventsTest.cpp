@@ -209,6 +209,27 @@ TEST_F(InputEventsTest, LosingFocusOrMinimisingPausesOnceAndComingBackResumes) {
     EXPECT_EQ(recorder_->pauses, std::vector<bool>({true, false, true}));
 }
 
+// A browser's page sent to the background: SDL reports it hidden. The browser draws no
+// frames meanwhile, so hidden and shown may arrive in one frame: the pause is still heard.
+TEST_F(InputEventsTest, AHiddenWindowPausesEvenWhenShownAgainInTheSameFrame) {
+    PushWindow(SDL_WINDOWEVENT_HIDDEN);
+    engine_->Step();
+    EXPECT_EQ(recorder_->pauses, std::vector<bool>({true}));
+    PushWindow(SDL_WINDOWEVENT_SHOWN);
+    engine_->Step();
+    EXPECT_EQ(recorder_->pauses, std::vector<bool>({true, false}));
+    PushWindow(SDL_WINDOWEVENT_HIDDEN);
+    PushWindow(SDL_WINDOWEVENT_SHOWN);
+    engine_->Step();
+    EXPECT_EQ(recorder_->pauses, std::vector<bool>({true, false, true, false}));
+    // Focus lost while hidden: showing the page again is not enough to resume.
+    PushWindow(SDL_WINDOWEVENT_HIDDEN);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindow(SDL_WINDOWEVENT_SHOWN);
+    engine_->Step();
+    EXPECT_EQ(recorder_->pauses, std::vector<bool>({true, false, true, false, true}));
+}
+
 TEST_F(InputEventsTest, QuitEventSendsQuitAndStopsTheLoop) {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,16 @@ protected:
         std::string error;
         EXPECT_TRUE(rendertest::LoadWave(output_->path(), w, &error)) << output_->path() << ": " << error;
         return w;
+    }
+
+    // Frames paced to the real clock, as the wave writer keeps real time.
+    static void RealTime(engine::Engine& engine, double seconds) {
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
+            engine.Step();
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+        }
     }
 
     static inline std::unique_ptr<rendertest::WaveOutput> output_;
@@ -153,6 +164,89 @@ TEST_F(OpenAlDeviceTest, TenFingersOnOneButtonClickNoLouderThanOne) {
     const float one = peakOf(1);
     ASSERT_GT(one, 0.05f);
     EXPECT_LT(peakOf(10), one * 1.1f);
+}
+
+// Stops, pauses and starts in the middle of a waveform: each fades, so nothing in the output
+// steps further from one sample to the next than the sound does while it plays.
+TEST_F(OpenAlDeviceTest, StopPauseAndStartMidWaveformStepNoMoreThanTheSoundItself) {
+    // A cosine opens at its peak, as a loop resumed mid-waveform does.
+    auto cosine = [](float hz) {
+        auto clip = std::make_shared<engine::AudioClip>(*Sine(hz, 1.0f));
+        for (size_t i = 0; i < clip->samples.size(); ++i)
+            clip->samples[i] = static_cast<std::int16_t>(12000.0 * std::cos(2.0 * M_PI * hz * i / clip->sampleRate));
+        return engine::AudioClipPtr(clip);
+    };
+    enum class Act { Stop, Pause, UnPause };
+    struct Case {
+        const char* name;
+        engine::AudioClipPtr clip;
+        std::vector<Act> acts;  // 0.25 s apart, after 0.25 s of play
+    };
+    const std::vector<Case> cases{
+        {"stop", Sine(300, 1.0f), {Act::Stop}},
+        {"pause, resume, stop", Sine(300, 1.0f), {Act::Pause, Act::UnPause, Act::Stop}},
+        {"pause and stop while paused", Sine(300, 1.0f), {Act::Pause, Act::Stop}},
+        {"start at the peak", cosine(300), {}},
+    };
+    for (const Case& c : cases) {
+        {
+            engine::Engine engine;
+            engine.SetAudioDevice(std::make_unique<OpenAlDevice>());
+            auto& source = engine.CreateObject("Loop").AddComponent<engine::AudioSource>();
+            source.clip = c.clip;
+            source.loop = true;
+            source.Play();
+            auto frames = [&](double seconds) { RealTime(engine, seconds); };
+            frames(0.25);
+            for (Act a : c.acts) {
+                if (a == Act::Stop) source.Stop();
+                if (a == Act::Pause) source.Pause();
+                if (a == Act::UnPause) source.UnPause();
+                frames(0.25);
+            }
+        }
+        rendertest::WaveRecording w;
+        std::string error;
+        ASSERT_TRUE(rendertest::LoadWave(output_->path(), w, &error)) << error;
+        ASSERT_GT(w.seconds(), 0.2) << c.name;
+        auto largestStep = [&](size_t from, size_t to) {
+            float step = 0;
+            for (size_t i = std::max<size_t>(from, 1); i < std::min(to, w.samples.size()); ++i)
+                step = std::max(step, std::abs(w.samples[i] - w.samples[i - 1]));
+            return step;
+        };
+        const auto rate = static_cast<size_t>(w.rate);
+        const float own = largestStep(rate / 10, rate / 5);  // steady play
+        ASSERT_GT(own, 0.005f) << c.name << ": no sound in the recording";
+        EXPECT_LT(largestStep(0, w.samples.size()), own * 1.25f) << c.name;
+    }
+}
+
+// A one-shot over a loop ducks the loop while it sounds, and the loop comes back after it.
+// The one-shot here is silence, so what the output holds is the loop alone.
+TEST_F(OpenAlDeviceTest, LoopsDuckUnderAOneShotAndComeBackAfterIt) {
+    auto quiet = std::make_shared<engine::AudioClip>();
+    quiet->samples.assign(22050 / 2, 0);  // 0.5 s
+    {
+        engine::Engine engine;
+        engine.SetAudioDevice(std::make_unique<OpenAlDevice>());
+        auto& loop = engine.CreateObject("Loop").AddComponent<engine::AudioSource>();
+        loop.clip = Sine(300, 1.0f);
+        loop.loop = true;
+        loop.Play();
+        auto& shots = engine.CreateObject("Shots").AddComponent<engine::AudioSource>();
+        auto frames = [&](double seconds) { RealTime(engine, seconds); };
+        frames(0.5);
+        shots.PlayOneShot(quiet);
+        frames(1.0);
+    }
+    rendertest::WaveRecording w;
+    std::string error;
+    ASSERT_TRUE(rendertest::LoadWave(output_->path(), w, &error)) << error;
+    const double alone = w.Rms(0.2, 0.45), under = w.Rms(0.6, 0.9), after = w.Rms(1.15, 1.45);
+    ASSERT_GT(alone, 0.05);
+    EXPECT_NEAR(under / alone, OpenAlDevice::kDuck, 0.05);
+    EXPECT_NEAR(after / alone, 1.0, 0.05);
 }
 
 TEST_F(OpenAlDeviceTest, UnknownDeviceIsAClearError) {

@@ -63,12 +63,12 @@ TEST_P(RewardLabelRenderTest, TheLabelRisesOverTheOpenScreenAndUnderAnAdvert) {
     EXPECT_GT(Changed(without, with), 400) << "the label is drawn over the start menu";
 
     platform::ads::AdOverlay& advert = app::DesktopAdvertsOf(engine()).overlay();
-    advert.Begin({.seconds = 30.0f});
+    advert.Begin({.seconds = 30.0f, .onClosed = {}});
     const engine::ImageData coveredWith = Capture(std::string(GetParam().name) + "_under_advert", true);
     advert.Close();
     for (engine::GameObject* label : scene().ui->RewardItemValueList) label->SetActive(false);
     if (engine::GameObject* bubble = engine().Find("FishCoinBubble")) bubble->SetActive(false);
-    advert.Begin({.seconds = 30.0f});
+    advert.Begin({.seconds = 30.0f, .onClosed = {}});
     const engine::ImageData coveredWithout = Capture(std::string(GetParam().name) + "_advert_alone", true);
     advert.Close();
     EXPECT_LT(Changed(coveredWithout, coveredWith), 20) << "the advert covers the label";

@@ -1,6 +1,6 @@
 #pragma once
 // A championship run in full traffic, driven by the autoplay bot and restarted after each
-// crash, with the pools grown up front: what a steady-state frame looks like, for the
+// crash, on the scene as the game builds it: what a steady-state frame looks like, for the
 // allocation test and the frame bench alike.
 #include "app/scene/GameScene.h"
 #include "app/session/AutoplayBot.h"
@@ -27,23 +27,7 @@ struct ChampionshipRun {
     ChampionshipRun() {
         engine.RunPendingStarts();
         Data::GameOn = true;
-        Prewarm();
         Restart();
-    }
-    // The pools grow until every model has a player car and every effect kind an instance;
-    // make that happen up front so that later frames are the steady state.
-    void Prewarm() {
-        FishObject& fish = *scene.fishObject;
-        for (int model = 0; model < kChampionshipLevel; ++model) {
-            GameCar* a = fish.LevelCar_Get(model, true, true);
-            GameCar* b = fish.LevelCar_Get(model, true, false);
-            a->ObjectSetActive(false);
-            b->ObjectSetActive(false);
-        }
-        for (int kind = 0; kind < 3; ++kind) {
-            fish.SuccessParticleInstance_Set(kind, true);
-            fish.SuccessParticleInstance_Set(kind, false);
-        }
     }
     // A new run, stepped past its approach so that traffic drives at full speed.
     void Restart() {

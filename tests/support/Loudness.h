@@ -68,6 +68,19 @@ inline double IntegratedLufs(const std::vector<double>& x, int rate) {
     return lufs(gatedMean(std::max(-70.0, relative)));
 }
 
+// The loudest 400 ms of a mono signal in LUFS, ungated: how loud a short sound is heard.
+inline double MomentaryMaxLufs(const std::vector<double>& x, int rate) {
+    const std::vector<double> k = KWeighted(x, rate);
+    const size_t block = static_cast<size_t>(rate) * 4 / 10, hop = static_cast<size_t>(rate) / 100;
+    double most = 0.0;
+    for (size_t at = 0; at + block <= k.size(); at += hop) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + block; ++i) sum += k[i] * k[i];
+        most = std::max(most, sum / static_cast<double>(block));
+    }
+    return -0.691 + 10.0 * std::log10(std::max(most, 1e-20));
+}
+
 // A phone speaker's rough response: a second-order Butterworth high-pass at 300 Hz.
 inline std::vector<double> PhoneSpeaker(const std::vector<double>& x, int rate) {
     const double w = 2.0 * std::acos(-1.0) * 300.0 / rate;

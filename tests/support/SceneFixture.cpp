@@ -80,7 +80,7 @@ void SceneFixture::Launch() {
     config.persistentDataPath = folders_.persistentData;
     config.language = language;  // the machine's own language must not change what tests see
     engine_ = std::make_unique<engine::Engine>(config);
-    scene_ = app::BuildGameScene(*engine_, app::SharedContent(), Services(*engine_));
+    scene_ = app::BuildGameScene(*engine_, app::SharedContent(), Services(*engine_), Audible());
 }
 
 app::SceneServices SceneFixture::Services(engine::Engine& engine) { return app::DesktopSceneServices(engine); }

@@ -63,6 +63,9 @@ protected:
     // The services each launch builds the scene on: the desktop stand-ins, unless a test
     // hands in its own.
     virtual app::SceneServices Services(engine::Engine& engine);
+    // Whether the scene is built as the window builds it, on a device that plays: only then
+    // are the music's samples made (a headless scene's music is silent).
+    virtual bool Audible() const { return false; }
 
 private:
     void Launch();

@@ -45,9 +45,10 @@ private:
     sqlite3_stmt* s_ = nullptr;
 };
 
+// Columns: name, description (cut), played_ms, data or an empty blob, whether it was too large.
 CloudStore::Slot SlotRow(const Statement& s) {
     return {s.ColumnText(0), s.ColumnText(1), std::chrono::milliseconds(sqlite3_column_int64(s.get(), 2)),
-            s.ColumnBlob(3)};
+            s.ColumnBlob(3), sqlite3_column_int64(s.get(), 4) != 0};
 }
 
 }  // namespace
@@ -92,17 +93,24 @@ bool CloudStore::Exec(const char* sql) const {
 
 std::vector<CloudStore::Slot> CloudStore::Slots(int limit) const {
     std::vector<Slot> out;
-    Statement s(db_, "SELECT name, description, played_ms, data FROM slots ORDER BY saved DESC, rowid DESC LIMIT ?");
+    Statement s(db_,
+                "SELECT name, substr(description, 1, ?2), played_ms, x'', 0 FROM slots"
+                " ORDER BY saved DESC, rowid DESC LIMIT ?1");
     if (!s) return out;
     s.Int(1, limit);
+    s.Int(2, kMaxDescriptionChars);
     while (s.Step() == SQLITE_ROW) out.push_back(SlotRow(s));
     return out;
 }
 
 std::optional<CloudStore::Slot> CloudStore::Find(std::string_view name) const {
-    Statement s(db_, "SELECT name, description, played_ms, data FROM slots WHERE name = ?");
+    Statement s(db_,
+                "SELECT name, substr(description, 1, ?2), played_ms,"
+                " CASE WHEN length(data) <= ?3 THEN data ELSE x'' END, length(data) > ?3 FROM slots WHERE name = ?1");
     if (!s) return std::nullopt;
     s.Text(1, name);
+    s.Int(2, kMaxDescriptionChars);
+    s.Int(3, kMaxDataBytes);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     return SlotRow(s);
 }

@@ -20,7 +20,13 @@ public:
         std::string description;
         std::chrono::milliseconds playedTime{0};
         std::vector<std::uint8_t> data;
+        // Set by Find when the stored data is over kMaxDataBytes; `data` is then left empty.
+        bool dataTooLarge = false;
     };
+    // The file is outside input: a slot's data is read only up to this size (the real
+    // services' own cap on a slot), and a description only up to kMaxDescriptionChars.
+    static constexpr std::int64_t kMaxDataBytes = 3 * 1024 * 1024;
+    static constexpr std::int64_t kMaxDescriptionChars = 256;
 
     // Opens or creates the file; throws std::runtime_error naming it when it cannot, when
     // it is read-only or holds a table of another program (left unchanged), or when it or
@@ -30,8 +36,9 @@ public:
     CloudStore(const CloudStore&) = delete;
     CloudStore& operator=(const CloudStore&) = delete;
 
-    // Slots by most recent save first, at most `limit`.
+    // Slots by most recent save first, at most `limit`, without their data.
     std::vector<Slot> Slots(int limit) const;
+    // One slot with its data, unless that is over kMaxDataBytes.
     std::optional<Slot> Find(std::string_view name) const;
     // Creates an empty slot when there is none of that name; false on a database error.
     bool Ensure(std::string_view name);

@@ -249,7 +249,7 @@ void DesktopGameServices::ReadSavedGame(const SavedGame& game, ReadDone done) {
     After(options_.transferSeconds, [this, game, done = std::move(done)] {
         if (!game.isOpen) return done(RequestStatus::NotOpen, {});
         const auto slot = signedIn_ ? store_.Find(game.name) : std::nullopt;
-        if (!slot) return done(RequestStatus::Failed, {});
+        if (!slot || slot->dataTooLarge) return done(RequestStatus::Failed, {});
         done(RequestStatus::Success, slot->data);
     });
 }
