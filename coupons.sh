@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the studio's coupon service if needed and runs it with the arguments given
-# (add NUMBER LEVELS, list, serve [--listen ADDR:PORT]; see --help).
+# (add NUMBER LEVELS, generate, list, stats, migrate, serve [--listen ADDR:PORT]; see --help).
 set -euo pipefail
 cd "$(dirname "$0")"
 # The service needs none of the game's libraries: its own build folder, configured for it
 # alone, and only the packages it builds with.
-PACKAGES=(cmake ninja-build g++ pkg-config libsqlite3-dev libcli11-dev libboost-dev)
+PACKAGES=(cmake ninja-build g++ pkg-config libsqlite3-dev libpq-dev libcli11-dev libboost-dev)
 BUILD_DIR=${COUPONS_BUILD_DIR:-build-coupons}
 CMAKE_ARGS=-DQUILLMERE_COUPONS_ONLY=ON
 BUILD_TARGET=quillmere-coupons

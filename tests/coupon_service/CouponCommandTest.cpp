@@ -1,6 +1,7 @@
 // The quillmere-coupons executable, run as a studio runs it: add and list on the default
 // database under XDG_DATA_HOME, one line and exit status 2 for bad usage and 1 for an
 // unusable database, and serve answering until SIGINT or SIGTERM stops it cleanly.
+#include "tests/coupon_service/PgServer.h"
 #include "tests/coupon_service/ServedCoupons.h"
 #include "tests/engine/TempFolder.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -189,6 +191,12 @@ TEST(CouponCommand, BadUsageExits2WithOneLineAndMakesNothing) {
         {"serve", "--max-connections-per-client", "-1"}, {"serve", "--max-connections-per-client", "8x"},
         {"serve", "--max-connections-per-client"}, {"serve", "--allow-origin", "https://x.example/"},
         {"serve", "--allow-origin", ""}, {"serve", "--allow-origin"},
+        {"generate", "0", "5", "--campaign", "x"}, {"generate", "1000001", "5", "--campaign", "x"},
+        {"generate", "10", "90", "--campaign", "x"}, {"generate", "10", "5"}, {"generate", "10", "5", "--campaign", ""},
+        {"generate", "10", "5", "--campaign", "a,b"}, {"generate", "10", "5", "--campaign", std::string(65, 'a')},
+        {"list", "--campaign", "a b"}, {"migrate", "--from", "x.db"}, {"migrate", "--from", "x.db", "--db", "y.db"},
+        {"serve", "--connections", "0"}, {"serve", "--max-misses", "-1"}, {"serve", "--per", "0"},
+        {"serve", "--trust-forwarded-for", "10.0.0.1/8"}, {"serve", "--trust-forwarded-for", "proxy.local"},
     };
     for (const std::vector<std::string>& args : cases) {
         std::string shown;
@@ -272,5 +280,131 @@ INSTANTIATE_TEST_SUITE_P(Signals, CouponCommandServe, ::testing::Values(SIGINT, 
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGINT ? "Interrupt" : "Terminate");
                          });
+
+// The lines of a CSV or list output, without its first `skip` lines.
+std::vector<std::string> Lines(const std::string& text, size_t skip = 0) {
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(skip, lines.size())));
+    return lines;
+}
+
+TEST(CouponCommandCampaign, GeneratesAHundredThousandUniqueNumbersOnPostgres) {
+    coupontest::PgServer pg;
+    enginetest::TempFolder home;
+    ASSERT_EQ(RunTool({"add", "123456789", "5", "--db", pg.Uri()}, home.path()).status, 0);
+    const fs::path csv = home / "spring.csv";
+    const Ran made = RunTool({"generate", "100000", "4", "--campaign", "spring-2027", "--db", pg.Uri(), "--out", csv.string()}, home.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ifstream in(csv);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(text.rfind("number,levels,campaign\n", 0), 0u);
+    const std::vector<std::string> rows = Lines(text, 1);
+    EXPECT_EQ(rows.size(), 100000u);
+    std::set<std::string> numbers;
+    const std::regex row("([1-9]\\d{8}),4,spring-2027");
+    for (const std::string& r : rows) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(r, m, row)) << r;
+        numbers.insert(m[1]);
+    }
+    EXPECT_EQ(numbers.size(), rows.size()) << "a number made twice";
+    EXPECT_EQ(numbers.count("123456789"), 0u) << "an existing number made again";
+    const Ran stats = RunTool({"stats", "--db", pg.Uri()}, home.path());
+    EXPECT_EQ(stats.out, "campaign\tmade\tused\tunused\tlast use\n-\t1\t0\t1\t-\nspring-2027\t100000\t0\t100000\t-\n") << stats.err;
+    // Handed out as made: the file and the campaign's list hold the same coupons.
+    const Ran list = RunTool({"list", "--campaign", "spring-2027", "--db", pg.Uri()}, home.path());
+    EXPECT_EQ(Lines(list.out).size(), 100000u);
+    // The file is never overwritten, and then nothing is made.
+    const Ran again = RunTool({"generate", "5", "4", "--campaign", "more", "--db", pg.Uri(), "--out", csv.string()}, home.path());
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(LineCount(again.err), 1u) << again.err;
+    EXPECT_EQ(RunTool({"list", "--campaign", "more", "--db", pg.Uri()}, home.path()).out, "");
+}
+
+TEST(CouponCommandCampaign, GeneratesToStandardOutputAndCountsUses) {
+    enginetest::TempFolder home;
+    const Ran made = RunTool({"generate", "3", "2", "--campaign", "launch"}, home.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::vector<std::string> rows = Lines(made.out, 1);
+    ASSERT_EQ(rows.size(), 3u) << made.out;
+    {
+        coupons::CouponStore store(home / "quillmere-coupons" / "coupons.db");
+        EXPECT_EQ(store.Redeem(std::stoi(rows[1].substr(0, 9))), 2);
+    }
+    const Ran stats = RunTool({"stats"}, home.path());
+    EXPECT_TRUE(std::regex_match(stats.out, std::regex("campaign\tmade\tused\tunused\tlast use\nlaunch\t3\t1\t2\t\\d{4}-\\d\\d-\\d\\dT[0-9:.]+Z\n")))
+        << stats.out;
+    EXPECT_EQ(Lines(RunTool({"list", "--campaign", "launch"}, home.path()).out).size(), 3u);
+    EXPECT_EQ(RunTool({"list", "--campaign", "other"}, home.path()).out, "");
+}
+
+TEST(CouponCommandMigrate, CopiesUsedStateAndRefusesATargetHoldingAnyNumber) {
+    coupontest::PgServer pg;
+    enginetest::TempFolder home;
+    const fs::path file = home / "old.db";
+    {
+        coupons::CouponStore store(file);
+        store.AddAll({{11, 1, std::nullopt}, {12, 2, std::nullopt}, {-13, 3, std::nullopt}});
+        EXPECT_EQ(store.Redeem(12), 2);
+    }
+    pg.Sql("CREATE DATABASE fresh; CREATE DATABASE holding;");
+    const Ran copied = RunTool({"migrate", "--from", file.string(), "--db", pg.Uri("fresh")}, home.path());
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_NE(copied.out.find("copied 3 coupons (1 used)"), std::string::npos) << copied.out;
+    const Ran before = RunTool({"list", "--db", file.string()}, home.path());
+    const Ran after = RunTool({"list", "--db", pg.Uri("fresh")}, home.path());
+    EXPECT_EQ(after.out, before.out) << "numbers, levels and used times as they were";
+    EXPECT_NE(after.out.find("12\t2\tused "), std::string::npos) << after.out;
+    EXPECT_EQ(RunTool({"add", "12", "2", "--db", pg.Uri("fresh")}, home.path()).status, 1);
+
+    // A target holding one of the numbers gets none of them.
+    ASSERT_EQ(RunTool({"add", "-13", "9", "--db", pg.Uri("holding")}, home.path()).status, 0);
+    for (const std::string& target : {pg.Uri("holding"), pg.Uri("fresh")}) {
+        const Ran refused = RunTool({"migrate", "--from", file.string(), "--db", target}, home.path());
+        EXPECT_EQ(refused.status, 1) << target;
+        EXPECT_EQ(LineCount(refused.err), 1u) << refused.err;
+        EXPECT_NE(refused.err.find("exists already"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(RunTool({"list", "--db", pg.Uri("holding")}, home.path()).out, "-13\t9\tunused\n");
+    const Ran missing = RunTool({"migrate", "--from", (home / "none.db").string(), "--db", pg.Uri("fresh")}, home.path());
+    EXPECT_EQ(missing.status, 1) << missing.err;
+    EXPECT_FALSE(fs::exists(home / "none.db"));
+}
+
+// The password of a connection URI is a secret: never on standard error.
+TEST(CouponCommandPostgres, NeverShowsThePassword) {
+    coupontest::PgServer pg;  // trusts local connections, whatever the password
+    enginetest::TempFolder home;
+    const std::string uri = "postgresql://quillmere:s3cr%40t-word@127.0.0.1:" + std::to_string(pg.port()) + "/postgres";
+    Child server({"serve", "--db", uri, "--listen", "127.0.0.1:0"}, home.path());
+    const auto serving = server.ErrorLineMatching(std::regex("serving (\\S+) at http://127\\.0\\.0\\.1:(\\d+)/"));
+    ASSERT_TRUE(serving) << server.err();
+    EXPECT_EQ((*serving)[1], "postgresql://quillmere:***@127.0.0.1:" + std::to_string(pg.port()) + "/postgres");
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0) << server.err();
+    pg.Stop();
+    const Ran down = RunTool({"list", "--db", uri + "?password=other-secret&connect_timeout=1"}, home.path());
+    EXPECT_EQ(down.status, 1);
+    EXPECT_EQ(LineCount(down.err), 1u) << down.err;
+    for (const Ran& r : {Ran{0, "", server.err()}, down}) {
+        EXPECT_EQ(r.err.find("s3cr"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("other-secret"), std::string::npos) << r.err;
+    }
+}
+
+TEST(CouponDatabaseUri, MasksEveryPassword) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"postgresql://u:pw@h/db", "postgresql://u:***@h/db"},
+        {"postgresql://u@h/db", "postgresql://u@h/db"},
+        {"postgresql://u:p@w@h:5432/db", "postgresql://u:***@h:5432/db"},
+        {"postgres://u:pw@h", "postgres://u:***@h"},
+        {"postgresql://h/db?password=pw&sslmode=require", "postgresql://h/db?password=***&sslmode=require"},
+        {"postgresql://u:a@h/db?x=1&password=b", "postgresql://u:***@h/db?x=1&password=***"},
+        {"postgresql://h/db?sslmode=require", "postgresql://h/db?sslmode=require"},
+    };
+    for (const auto& [uri, masked] : cases) EXPECT_EQ(coupons::MaskedUri(uri), masked) << uri;
+}
 
 }  // namespace

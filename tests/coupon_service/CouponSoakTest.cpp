@@ -15,9 +15,11 @@ constexpr int kClients = 32;
 constexpr int kCoupons = 1000;
 
 TEST(CouponSoak, ThirtyTwoClientsGrantEachCouponOnce) {
-    // All from 127.0.0.1, as players behind a proxy would come: no per-client limit.
+    // All from 127.0.0.1, as players behind a proxy would come: no per-client limit, and
+    // the 31 misses of each coupon are not guesses.
     coupons::ServerLimits limits;
     limits.maxConnectionsPerClient = 0;
+    limits.maxMisses = 0;
     coupontest::ServedCoupons served(limits);
     std::vector<coupons::Coupon> batch;
     for (int i = 0; i < kCoupons; ++i) batch.push_back({100000000 + i * 7, 1 + i % 89, std::nullopt});

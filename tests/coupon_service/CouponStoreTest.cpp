@@ -127,6 +127,15 @@ TEST(CouponStore, RefusesFilesItCannotUseAndLeavesThemAlone) {
          },
          "cannot open"},
         {"in a missing folder", [](const fs::path& d) { return d / "missing" / "coupons.db"; }, "cannot open"},
+        {"a newer service's",
+         [](const fs::path& d) {
+             sqlite3* db = nullptr;
+             sqlite3_open((d / "coupons.db").c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE coupons (number INTEGER PRIMARY KEY); PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             return d / "coupons.db";
+         },
+         "newer"},
     };
     for (const UnusableFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +155,31 @@ TEST(CouponStore, RefusesFilesItCannotUseAndLeavesThemAlone) {
         }
         EXPECT_FALSE(fs::exists(folder / "missing"));
     }
+}
+
+// A file of the first service: its table without campaigns, its coupons and their use
+// kept as they were.
+TEST(CouponStore, BringsAnOlderFileUpToDate) {
+    enginetest::TempFolder folder;
+    sqlite3* db = nullptr;
+    sqlite3_open((folder / "coupons.db").c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE coupons (number INTEGER PRIMARY KEY NOT NULL, levels INTEGER NOT NULL, used_at TEXT);"
+                           "INSERT INTO coupons VALUES (5, 2, NULL), (6, 3, '2026-01-01T00:00:00.000Z');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    {
+        CouponStore store(folder / "coupons.db");
+        const std::vector<Coupon> all = store.List();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[1].usedAt, "2026-01-01T00:00:00.000Z");
+        EXPECT_EQ(all[1].campaign, "");
+        EXPECT_EQ(store.Redeem(5), 2);
+        EXPECT_EQ(store.AddNew(1, 4, "new", [] { return 7; }).size(), 1u);
+    }
+    CouponStore again(folder / "coupons.db");  // once brought up to date, it stays so
+    EXPECT_EQ(again.List(std::string("new")).size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A coupon database in a fresh temp folder, served on 127.0.0.1 at a free port by a
-// server on its own thread, with the log lines it writes.
+// A coupon database (a SQLite file in a fresh temp folder, or the store given), served
+// on 127.0.0.1 at a free port by a server on its own thread, with the log lines it writes.
 #include "tests/engine/TempFolder.h"
 #include "tools/coupon_service/CouponServer.h"
 #include "tools/coupon_service/CouponStore.h"
@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,7 +23,11 @@ inline constexpr const char* kFormType = "application/x-www-form-urlencoded";
 class ServedCoupons {
 public:
     explicit ServedCoupons(coupons::ServerLimits limits = {})
-        : store_(folder_ / "coupons.db"), server_(store_, [this](const std::string& line) {
+        : ServedCoupons(nullptr, limits) {}
+    // Serves `store`, or a SQLite file in the temp folder when it is null.
+    ServedCoupons(std::unique_ptr<coupons::CouponDatabase> store, coupons::ServerLimits limits)
+        : store_(store ? std::move(store) : std::make_unique<coupons::CouponStore>(folder_ / "coupons.db")),
+          server_(*store_, [this](const std::string& line) {
               std::lock_guard lock(mutex_);
               lines_.push_back(line);
               logged_.notify_all();
@@ -35,7 +40,7 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-    coupons::CouponStore& store() { return store_; }
+    coupons::CouponDatabase& store() { return *store_; }
     coupons::CouponServer& server() { return server_; }
     int port() const { return port_; }
     const enginetest::TempFolder& folder() const { return folder_; }
@@ -69,7 +74,7 @@ public:
 
 private:
     enginetest::TempFolder folder_;
-    coupons::CouponStore store_;
+    std::unique_ptr<coupons::CouponDatabase> store_;
     std::mutex mutex_;
     std::condition_variable logged_;
     std::vector<std::string> lines_;

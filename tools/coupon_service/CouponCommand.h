@@ -1,5 +1,6 @@
 #pragma once
-// The quillmere-coupons command line: add, list and serve, each with --db FILE.
+// The quillmere-coupons command line: add, generate, list, stats, migrate and serve, each
+// with --db FILE or --db postgresql://URI.
 // Exit statuses: 0 done, 1 the command failed (an unusable database, a coupon that
 // exists already, an address that cannot be bound), 2 bad usage.
 #include <filesystem>

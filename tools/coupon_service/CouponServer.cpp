@@ -7,7 +7,7 @@
 #include "tools/coupon_service/CouponServer.h"
 
 #include "tools/coupon_service/CouponNumber.h"
-#include "tools/coupon_service/CouponStore.h"
+#include "tools/coupon_service/CouponDatabase.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -32,8 +32,8 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using error_code = boost::system::error_code;
 
-// One SQLite connection takes one statement at a time; more threads only matter for a
-// store that can commit several redemptions at once.
+// One SQLite connection takes one statement at a time; a store that can commit several
+// redemptions at once (a pool of connections) gets a thread for each.
 constexpr int kStoreThreads = 4;
 // Bytes kept from a connection beyond the header limit: pipelined requests that arrived
 // with the one being read.
@@ -69,6 +69,7 @@ struct Answer {
     bool close = false;   // the connection cannot carry another request
     bool allowPost = false;
     bool preflight = false;  // a browser's CORS preflight from the allowed origin
+    std::chrono::seconds retryAfter{0};  // for a 429
 };
 
 Answer Refusal(http::status status, std::string outcome) {
@@ -88,7 +89,7 @@ class Session;
 }  // namespace
 
 struct CouponServer::Impl {
-    Impl(CouponStore& s, LogSink l, ServerLimits lim) : store(s), log(std::move(l)), limits(lim) {}
+    Impl(CouponDatabase& s, LogSink l, ServerLimits lim) : store(s), log(std::move(l)), limits(lim) {}
 
     void Accept();
     void Admit(tcp::socket socket);
@@ -99,7 +100,7 @@ struct CouponServer::Impl {
         log(FormatLogLine(std::chrono::system_clock::now(), record));
     }
 
-    CouponStore& store;
+    CouponDatabase& store;
     LogSink log;
     ServerLimits limits;
     asio::io_context io{1};
@@ -261,7 +262,27 @@ private:
             return Write({http::status::bad_request, "not a form post\n", "not a form post"});
         const std::optional<std::int32_t> number = ParseRedeemBody(req.body());
         if (!number) return Write({http::status::ok, "0", "malformed body (" + std::to_string(req.body().size()) + " bytes)"});
-        Redeem(*number);
+        Redeem(*number, ClientOfRequest());
+    }
+
+    // The address the misses count against: the peer's, or behind a trusted proxy the
+    // one it forwards for, which the log line then shows too.
+    std::string ClientOfRequest() {
+        const auto& req = parser_->get();
+        std::string forwarded;
+        const auto [first, last] = req.equal_range("X-Forwarded-For");
+        for (auto it = first; it != last; ++it) {
+            if (forwarded.size() + it->value().size() > kMaxForwardedForBytes) {
+                forwarded.assign(kMaxForwardedForBytes + 1, ' ');  // over the limit: not read
+                break;
+            }
+            forwarded += (forwarded.empty() ? "" : ",") + std::string(it->value());
+        }
+        // Asio writes the address as inet_ntop does, which ParseIpAddress reads back.
+        const IpAddress peer = ParseIpAddress(clientText_).value_or(IpAddress{});
+        const IpAddress client = ForwardedClient(peer, forwarded, server_.limits.trustForwardedFor);
+        logClient_ = client == peer ? clientText_ : client.ToString() + " via " + clientText_;
+        return ClientKey(client);
     }
 
     // Exactly the configured origin, and only one Origin field: anything else is a page
@@ -274,15 +295,28 @@ private:
 
     // The commit blocks for about a millisecond, or longer when another process holds the
     // file: it runs on a store thread, and the answer comes back to the io thread.
-    void Redeem(std::int32_t number) {
+    void Redeem(std::int32_t number, std::string client) {
         state_ = State::Redeeming;
         asio::io_context& io = server_.io;
-        asio::post(*server_.storeThreads, [self = shared_from_this(), number, &io, work = asio::make_work_guard(io)]() mutable {
+        asio::post(*server_.storeThreads, [self = shared_from_this(), number, client = std::move(client), &io,
+                                           work = asio::make_work_guard(io)]() mutable {
             const std::string coupon = "coupon " + MaskedCouponNumber(number);
+            const ServerLimits& limits = self->server_.limits;
             Answer a;
             try {
-                const int levels = self->server_.store.Redeem(number);
-                a = {http::status::ok, std::to_string(levels), levels > 0 ? coupon + " granted " + std::to_string(levels) : coupon + " unknown or used"};
+                const MissCount misses = limits.maxMisses > 0 ? self->server_.store.Misses(client, limits.missWindow) : MissCount{};
+                if (limits.maxMisses > 0 && misses.misses >= limits.maxMisses) {
+                    const auto wait = std::max(misses.clearsIn, std::chrono::seconds(1));
+                    a = {http::status::too_many_requests, "too many failed coupons, try again later\n",
+                         coupon + " not looked up: " + std::to_string(misses.misses) + " misses in " +
+                             std::to_string(limits.missWindow.count()) + " s, retry after " + std::to_string(wait.count()) + " s"};
+                    a.retryAfter = wait;
+                } else {
+                    const int levels = self->server_.store.Redeem(number);
+                    // A granted coupon never counts; the miss is counted before it is answered.
+                    if (levels == 0 && limits.maxMisses > 0) self->server_.store.RecordMiss(client, limits.missWindow);
+                    a = {http::status::ok, std::to_string(levels), levels > 0 ? coupon + " granted " + std::to_string(levels) : coupon + " unknown or used"};
+                }
             } catch (const std::exception& e) {
                 a = {http::status::service_unavailable, "coupon store unavailable\n", coupon + " not redeemed: " + e.what()};
             }
@@ -302,6 +336,7 @@ private:
         response_.version(headerRead ? parser_->get().version() : 11);
         response_.set(http::field::content_type, "text/plain");
         if (a.allowPost) response_.set(http::field::allow, "POST");
+        if (a.retryAfter.count() > 0) response_.set(http::field::retry_after, std::to_string(a.retryAfter.count()));
         if (headerRead && !server_.limits.allowOrigin.empty()) {
             // Caches must not hand one origin's answer to another.
             response_.set(http::field::vary, "Origin");
@@ -332,8 +367,9 @@ private:
                  const std::string& outcome) {
         std::optional<std::chrono::microseconds> took;
         if (routed_) took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *routed_);
-        server_.Log(clientText_, method, path, status, outcome, took);
+        server_.Log(logClient_.empty() ? clientText_ : logClient_, method, path, status, outcome, took);
         routed_.reset();
+        logClient_.clear();
         if (ec) return Close();
         if (keepAlive) return WaitForRequest();
         Linger();
@@ -376,6 +412,7 @@ private:
     asio::steady_timer deadline_;
     asio::ip::address client_;
     std::string clientText_;
+    std::string logClient_;  // this request's client as the log shows it, when it is known
     beast::flat_buffer buffer_{kMaxBufferedBytes};
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
@@ -438,7 +475,7 @@ void CouponServer::Impl::BeginStop() {
     for (const auto& s : open) s->StopIfIdle();
 }
 
-CouponServer::CouponServer(CouponStore& store, LogSink log, ServerLimits limits)
+CouponServer::CouponServer(CouponDatabase& store, LogSink log, ServerLimits limits)
     : impl_(std::make_unique<Impl>(store, std::move(log), limits)) {}
 
 CouponServer::~CouponServer() { Stop(); }
@@ -481,7 +518,7 @@ bool CouponServer::Run() {
     }
     {
         // Made here, so the store threads take the caller's signal mask.
-        asio::thread_pool storeThreads(kStoreThreads);
+        asio::thread_pool storeThreads(static_cast<std::size_t>(std::max(kStoreThreads, impl_->store.Concurrency())));
         impl_->storeThreads = &storeThreads;
         impl_->Accept();
         for (;;) {

@@ -8,12 +8,14 @@
 // the game never sends: 400 for a request that is no form post or is framed ambiguously,
 // 405 for another method on the path, 404 for other paths, 411 for a body without a
 // Content-Length, 413 for a body over kMaxBodyBytes, 431 for headers over their limits;
-// 503 when the database fails, which the game reports as no connection.
+// 503 when the database fails, which the game reports as no connection; 429 with
+// Retry-After, unlooked-up, for a client past its limit of failed redemptions.
 //
 // It faces the open internet. One thread reads and writes every connection without
 // blocking, and redemptions run on a few store threads, so a slow client holds nothing
 // but its own connection: a whole request must arrive within the deadline or the
 // connection is closed, and each client address may hold only so many connections.
+#include "tools/coupon_service/ClientAddress.h"
 #include "tools/coupon_service/CouponLog.h"
 
 #include <chrono>
@@ -22,16 +24,19 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace coupons {
 
-class CouponStore;
+class CouponDatabase;
 
 inline constexpr const char* kRedeemPath = "/Vorlance/SpendCoupon.php";
 inline constexpr std::size_t kMaxBodyBytes = 1024;
 inline constexpr std::size_t kMaxHeaderBytes = 8192;  // request line, fields and the blank line
 inline constexpr std::size_t kMaxHeaderLines = 50;
 inline constexpr int kDefaultMaxConnectionsPerClient = 8;
+inline constexpr int kDefaultMaxMisses = 10;
+inline constexpr std::chrono::seconds kDefaultMissWindow{600};
 
 struct ServerLimits {
     // Open connections one client address may hold; 0 for no limit (a service that only
@@ -44,11 +49,18 @@ struct ServerLimits {
     // a browser: its preflight is answered and its requests carry the CORS headers.
     // Empty: none, and no request gets them.
     std::string allowOrigin;
+    // Failed redemptions (unknown or used numbers) a client may make within the window;
+    // past them it is answered 429 without a lookup until the oldest leaves the window.
+    // 0 for no limit.
+    int maxMisses = kDefaultMaxMisses;
+    std::chrono::seconds missWindow = kDefaultMissWindow;
+    // Proxies whose X-Forwarded-For names the client; nobody else's is read.
+    std::vector<AddressRange> trustForwardedFor;
 };
 
 class CouponServer {
 public:
-    CouponServer(CouponStore& store, LogSink log, ServerLimits limits = {});
+    CouponServer(CouponDatabase& store, LogSink log, ServerLimits limits = {});
     ~CouponServer();
     CouponServer(const CouponServer&) = delete;
     CouponServer& operator=(const CouponServer&) = delete;
