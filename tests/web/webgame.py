@@ -11,8 +11,9 @@ import urllib.parse
 import cdp
 from served import Site
 
-# CSS pixels on the emulated 412x915 phone. The layout's 1080x1920 is kept whole, centred,
-# at 412/1080; what is anchored to an edge moves out to it.
+# Where a player touches, in CSS pixels of the emulated 412x915 phone, read off the page's
+# screenshots: the layout's 1080x1920 kept whole at 412/1080, what is anchored to an edge
+# moved out to it, the advert banner across the bottom.
 SPLASH = (206, 457)
 GO = (206, 842)  # inside the button at ratio 2.625 and at 1, where the banner is taller
 ROAD = (206, 457)
