@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything if needed and runs every test. Tests that draw run under Xvfb
-# when there is no display. With CI=true it then builds the sanitizer configuration
-# (CMakePresets.json, build-asan/) and runs the headless suites in it as well.
+# when there is no display. Then it builds the web version (./web.sh --build-only) and runs
+# its tests in headless chromium (label web); QUILLMERE_WEB=off leaves that step out, except
+# in CI. With CI=true it then builds the sanitizer configuration (CMakePresets.json,
+# build-asan/) and runs the headless suites in it as well.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The balance report's tests run its Python program.
@@ -17,13 +19,20 @@ run_ctest() {
   fi
 }
 
-if [ "${CI:-}" != "true" ]; then
-  cd "$BUILD_DIR"
-  run_ctest "$@"
-  exit
-fi
+# The browser tests take the cores alone: chromium draws in software.
+web_tests() {
+  if [ "${QUILLMERE_WEB:-}" = off ] && [ "${CI:-}" != "true" ]; then
+    echo "Web build and its browser tests left out (QUILLMERE_WEB=off)" >&2
+    return
+  fi
+  echo "Web build (build-web)" >&2
+  ./web.sh --build-only >&2
+  (cd "$BUILD_DIR" && QUILLMERE_WEB=on run_ctest -L web "$@")
+}
 
-(cd "$BUILD_DIR" && run_ctest "$@")
+(cd "$BUILD_DIR" && run_ctest -LE web "$@")
+web_tests "$@"
+[ "${CI:-}" = "true" ] || exit 0
 # AddressSanitizer + UndefinedBehaviorSanitizer: every suite but drawing and the long soak.
 echo "Sanitizer build (build-asan)" >&2
 fresh_build_dir build-asan

@@ -8,7 +8,7 @@
 [ -n "${PACKAGES+set}" ] || PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libglm-dev libgtest-dev libbenchmark-dev xvfb xauth fonts-dejavu-core fonts-wqy-microhei
-  libfontconfig-dev libgl1-mesa-dri libcli11-dev libboost-dev libpq-dev postgresql)
+  libfontconfig-dev libgl1-mesa-dri libcli11-dev libboost-dev libpq-dev postgresql chromium python3-websocket)
 # What a script needs beyond its build (the balance report's Python packages).
 [ -z "${EXTRA_PACKAGES+set}" ] || PACKAGES+=("${EXTRA_PACKAGES[@]}")
 
