@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         CorsCase{"PreflightFromTheOrigin", kOrigin, Preflight(kFromOrigin), 204, true, false},
         CorsCase{"PostFromTheOrigin", kOrigin, FormPost(kFromOrigin + kPostSeven, "num=7"), 200, true, true},
         CorsCase{"PreflightFromAnother", kOrigin, Preflight("Origin: https://evil.example.com\r\n"), 405, false, false},
-        CorsCase{"PostFromAnother", kOrigin, FormPost("Origin: https://evil.example.com\r\n" + kPostSeven, "num=7"), 200, false, true},
+        // A page the studio did not name could not read the answer: its post spends nothing.
+        CorsCase{"PostFromAnother", kOrigin, FormPost("Origin: https://evil.example.com\r\n" + kPostSeven, "num=7"), 403, false, false},
+        CorsCase{"PostFromTwoOrigins", kOrigin, FormPost(kFromOrigin + "Origin: https://evil.example.com\r\n" + kPostSeven, "num=7"), 403, false, false},
         CorsCase{"OriginAsASuffix", kOrigin, Preflight("Origin: https://play.example.com.evil.net\r\n"), 405, false, false},
         CorsCase{"OriginWithPath", kOrigin, Preflight("Origin: https://play.example.com/\r\n"), 405, false, false},
         CorsCase{"OtherScheme", kOrigin, Preflight("Origin: http://play.example.com\r\n"), 405, false, false},
@@ -81,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorsCase{"PreflightForAnotherMethod", kOrigin, Preflight(kFromOrigin, "DELETE"), 405, true, false},
         CorsCase{"PostWithoutOrigin", kOrigin, FormPost(kPostSeven, "num=7"), 200, false, true},
         CorsCase{"NoneAllowedPreflight", "", Preflight(kFromOrigin), 405, false, false},
-        CorsCase{"NoneAllowedPost", "", FormPost(kFromOrigin + kPostSeven, "num=7"), 200, false, true}),
+        CorsCase{"NoneAllowedPost", "", FormPost(kFromOrigin + kPostSeven, "num=7"), 403, false, false},
+        CorsCase{"NoneAllowedPostWithoutOrigin", "", FormPost(kPostSeven, "num=7"), 200, false, true}),
     ParamNames());
 
 TEST(CouponOrigin, TakesSchemeHostAndPortOnly) {

@@ -258,6 +258,11 @@ private:
             return Write({http::status::no_content, "", "preflight", false, false, true});
         if (req.method() != http::verb::post)
             return Write({http::status::method_not_allowed, "", "method not allowed", false, true});
+        // A browser names the page that posts. A page the studio did not name could never read
+        // the answer, so its post must not spend the coupon either; the game's own client sends
+        // no Origin.
+        if (req.count(http::field::origin) != 0 && !FromAllowedOrigin())
+            return Write({http::status::forbidden, "origin not allowed\n", "origin not allowed"});
         if (MediaType(req[http::field::content_type]) != "application/x-www-form-urlencoded")
             return Write({http::status::bad_request, "not a form post\n", "not a form post"});
         const std::optional<std::int32_t> number = ParseRedeemBody(req.body());
