@@ -58,35 +58,80 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     RunningCar_01_MoveValue = GameCarSpeed_01 * updataTime;
 
     // Each car in use, in slot order; the slots freed here or since they were taken leave the list.
+    // The loop works on locals and calls nothing but to take a car off: every store through a
+    // car's transform could alias this object's fields, which would then be read again for
+    // each car. The fields the loop leaves behind (the last car's) are written once after it.
     ::FishObject& pools = *FishObject;
     std::vector<int>& slots = pools.runningCarSlots;
+    GameCar* const* const cars = pools.RunningCar_Array.data();
+    float move00 = RunningCar_00_MoveValue, move01 = RunningCar_01_MoveValue;
+    float backZ = Back_GameCar_Z;
+    const bool fastFar = RunningCar_Fast_Far;
+    const engine::Transform* const player00 = fastFar ? &GameCar_00->transform() : nullptr;
+    const engine::Transform* const player01 = fastFar ? &GameCar_01->transform() : nullptr;
+    int* const slot0 = slots.data();
+    const size_t count = slots.size();
     size_t kept = 0;
-    for (const int slot : slots) {
+    // The last car's position as read and its new z, a float at a time: whole vectors carried
+    // round the loop would be packed and unpacked for every car.
+    bool any = false;
+    float lastX = 0.0f, lastY = 0.0f, lastZ = 0.0f, lastNewZ = 0.0f;
+    for (size_t n = 0; n < count; ++n) {
+        const int slot = slot0[n];
         const auto i = static_cast<size_t>(slot);
         if (!pools.RunningCar_Active_Array[i]) continue;
-        GameCar& car = *pools.RunningCar_Array[i];
+        engine::Transform& t = cars[i]->transform();
         const bool stream00 = pools.RunningCar_00_Check_Array[i];
-        RunningCarPosition = car.transform().position();
-
-        float z = RunningCarPosition.z;
-        const float move = stream00 ? RunningCar_00_MoveValue : RunningCar_01_MoveValue;
-        if (!RunningCar_Fast_Far) {
+        // Traffic cars are roots, whose local pose is their world pose: read and written a
+        // float at a time, without the calls a parented pose takes.
+        const bool root = !t.parent();
+        float x, y, z;
+        if (root) [[likely]] {
+            const glm::vec3& p = t.localPosition();
+            x = p.x;
+            y = p.y;
+            z = p.z;
+        } else {
+            const glm::vec3 p = t.position();
+            x = p.x;
+            y = p.y;
+            z = p.z;
+        }
+        const float readZ = z;
+        const float move = stream00 ? move00 : move01;
+        if (!fastFar) {
             z += move;
         } else {
             // Escaping: only the cars ahead of their player car drive away.
-            const GameCar& player = stream00 ? *GameCar_00 : *GameCar_01;
-            if (RunningCarPosition.z > player.transform().position().z) z += move;
+            const engine::Transform& player = stream00 ? *player00 : *player01;
+            if (readZ > player.position().z) z += move;
         }
-        RunningCar_Position = glm::vec3(RunningCarPosition.x, kTrafficHeight, z);
-        car.transform().SetPosition(RunningCar_Position);
+        if (root) [[likely]]
+            t.SetLocalPosition(glm::vec3(x, kTrafficHeight, z));
+        else
+            t.SetPosition(glm::vec3(x, kTrafficHeight, z));
 
-        RunningCar_GameCar_Gap = z - Back_GameCar_Z;
-        if (RunningCar_GameCar_Gap < kRemoveBehind || RunningCar_GameCar_Gap > kRemoveAhead) {
+        const float gap = z - backZ;
+        any = true;
+        lastX = x;
+        lastY = y;
+        lastZ = readZ;
+        lastNewZ = z;
+        if (gap < kRemoveBehind || gap > kRemoveAhead) [[unlikely]] {
             pools.RunningCar_Active_Array[i] = false;
-            car.ObjectSetActive(false);
+            cars[i]->ObjectSetActive(false);
+            // Read again rather than kept across the call.
+            move00 = RunningCar_00_MoveValue;
+            move01 = RunningCar_01_MoveValue;
+            backZ = Back_GameCar_Z;
             continue;
         }
-        slots[kept++] = slot;
+        slot0[kept++] = slot;
+    }
+    if (any) {
+        RunningCarPosition = glm::vec3(lastX, lastY, lastZ);
+        RunningCar_Position = glm::vec3(lastX, kTrafficHeight, lastNewZ);
+        RunningCar_GameCar_Gap = lastNewZ - backZ;
     }
     slots.resize(kept);
 
