@@ -19,6 +19,15 @@ constexpr float kRemoveBehind = -31.5f;
 constexpr float kRemoveAhead = 315.0f;
 constexpr float kApproachEnd = 50.0f;
 constexpr float kTrafficHeight = 0.6f;
+
+// A parented car's world position, out of line: returned as a vector, it would be packed into
+// registers and taken apart again in the traffic loop for every car.
+[[gnu::noinline, gnu::cold]] void ReadWorldPosition(const engine::Transform& t, float (&out)[3]) {
+    const glm::vec3 p = t.position();
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+}
 }  // namespace
 
 void MainCamera::RunningCar_Create_Ing_Set(bool ing, bool fast_far) {
@@ -64,6 +73,8 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     ::FishObject& pools = *FishObject;
     std::vector<int>& slots = pools.runningCarSlots;
     GameCar* const* const cars = pools.RunningCar_Array.data();
+    const char* const active = pools.RunningCar_Active_Array.data();
+    const char* const inStream00 = pools.RunningCar_00_Check_Array.data();
     float move00 = RunningCar_00_MoveValue, move01 = RunningCar_01_MoveValue;
     float backZ = Back_GameCar_Z;
     const bool fastFar = RunningCar_Fast_Far;
@@ -72,30 +83,31 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     int* const slot0 = slots.data();
     const size_t count = slots.size();
     size_t kept = 0;
-    // The last car's position as read and its new z, a float at a time: whole vectors carried
-    // round the loop would be packed and unpacked for every car.
-    bool any = false;
-    float lastX = 0.0f, lastY = 0.0f, lastZ = 0.0f, lastNewZ = 0.0f;
+    // The fields left behind are the last moved car's: the last one in use, as no other car's
+    // move changes its position, read before the loop; the loop carries only its new z (whole
+    // vectors carried round it would be packed and unpacked for every car).
+    size_t last = count;
+    while (last > 0 && !active[static_cast<size_t>(slot0[last - 1])]) --last;
+    if (last > 0) RunningCarPosition = cars[static_cast<size_t>(slot0[last - 1])]->transform().position();
+    float lastNewZ = 0.0f;
     for (size_t n = 0; n < count; ++n) {
         const int slot = slot0[n];
         const auto i = static_cast<size_t>(slot);
-        if (!pools.RunningCar_Active_Array[i]) continue;
+        if (!active[i]) continue;
         engine::Transform& t = cars[i]->transform();
-        const bool stream00 = pools.RunningCar_00_Check_Array[i];
+        const bool stream00 = inStream00[i];
         // Traffic cars are roots, whose local pose is their world pose: read and written a
         // float at a time, without the calls a parented pose takes.
         const bool root = !t.parent();
-        float x, y, z;
+        float x, z;
         if (root) [[likely]] {
-            const glm::vec3& p = t.localPosition();
-            x = p.x;
-            y = p.y;
-            z = p.z;
+            x = t.localPosition().x;
+            z = t.localPosition().z;
         } else {
-            const glm::vec3 p = t.position();
-            x = p.x;
-            y = p.y;
-            z = p.z;
+            float world[3];
+            ReadWorldPosition(t, world);
+            x = world[0];
+            z = world[2];
         }
         const float readZ = z;
         const float move = stream00 ? move00 : move01;
@@ -112,10 +124,6 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
             t.SetPosition(glm::vec3(x, kTrafficHeight, z));
 
         const float gap = z - backZ;
-        any = true;
-        lastX = x;
-        lastY = y;
-        lastZ = readZ;
         lastNewZ = z;
         if (gap < kRemoveBehind || gap > kRemoveAhead) [[unlikely]] {
             pools.RunningCar_Active_Array[i] = false;
@@ -128,9 +136,8 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
         }
         slot0[kept++] = slot;
     }
-    if (any) {
-        RunningCarPosition = glm::vec3(lastX, lastY, lastZ);
-        RunningCar_Position = glm::vec3(lastX, kTrafficHeight, lastNewZ);
+    if (last > 0) {
+        RunningCar_Position = glm::vec3(RunningCarPosition.x, kTrafficHeight, lastNewZ);
         RunningCar_GameCar_Gap = lastNewZ - backZ;
     }
     slots.resize(kept);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -140,6 +141,51 @@ TEST_F(TrafficTest, CarsMoveOnceAFrameInSlotOrder) {
     EXPECT_FLOAT_EQ(main().RunningCar_GameCar_Gap, last.transform().position().z - main().Back_GameCar_Z);
     EXPECT_FLOAT_EQ(main().RunningCar_Position.z, last.transform().position().z);
 }
+
+// The fields the step leaves behind belong to the last car it moved, also when the last
+// listed slot was freed since (a wreck) or that car leaves the road in this very step: its
+// position as read (its height included), its new one, and its gap.
+struct LeftBehindCase {
+    const char* name;
+    bool freeLastSlot;      // the car in the last slot is freed before the step
+    float secondAhead;      // where the car before it stands, ahead of the rear player car
+};
+
+class TrafficLeftBehindTest : public TrafficTest, public ::testing::WithParamInterface<LeftBehindCase> {};
+
+TEST_P(TrafficLeftBehindTest, FieldsAreTheLastMovedCars) {
+    const LeftBehindCase c = GetParam();
+    StartUp();
+    StartLevel(3);
+    Frames(5);
+    main().RunningCar_Create_Ing_Set(false, false);
+    fish().RunningCar_Reset();
+    const float rear = RearZ();
+    const int lastSlot = static_cast<int>(fish().RunningCar_Array.size()) - 1;
+    // Off the traffic height, so that the height read before the move shows.
+    GameCar& moved = TrafficAt(false, glm::vec3(kLane01Right, 2.5f, rear + c.secondAhead), 20);
+    GameCar& last = TrafficAt(true, glm::vec3(kLane00Left, 0.6f, rear + 150.0f), lastSlot);
+    if (c.freeLastSlot) fish().RunningCar_Active_Array[static_cast<size_t>(last.RunningCar_Index)] = false;
+    const glm::vec3 before = (c.freeLastSlot ? moved : last).transform().position();
+
+    Frames(1);
+    const GameCar& expected = c.freeLastSlot ? moved : last;
+    const glm::vec3 after = expected.transform().position();
+    EXPECT_EQ(main().RunningCarPosition, before);
+    EXPECT_EQ(main().RunningCar_Position, after);
+    EXPECT_EQ(after.y, 0.6f);
+    EXPECT_EQ(main().RunningCar_GameCar_Gap, after.z - main().Back_GameCar_Z);
+    // The car past the window left in the step that moved it.
+    if (c.secondAhead > 315.0f) {
+        EXPECT_FALSE(moved.ObjectActiveSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traffic, TrafficLeftBehindTest,
+                         ::testing::Values(LeftBehindCase{"LastSlotInUse", false, 80.0f},
+                                           LeftBehindCase{"LastSlotFreed", true, 80.0f},
+                                           LeftBehindCase{"LastSlotFreedAndTheOtherLeaves", true, 320.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Watches the traffic table frame by frame from the start tap on and notes each car a
 // stream creates: its slot in the stream's own moving frame, where the slots stand still,
