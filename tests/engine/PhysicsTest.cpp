@@ -771,6 +771,22 @@ TEST_F(PhysicsTest, ParkedBodyThatWasDynamicBeforeIsSimulatedWhenMadeDynamicAgai
     EXPECT_EQ(Enters(car, ground), 2);
 }
 
+// A body keeps what its last pose push worked out while it changes kind: moved by code once
+// it is kinematic, its box stands at its centre, not where the dynamic body's pose would put it.
+TEST_F(PhysicsTest, BodyMadeKinematicAndMovedHasItsBoxAtItsCentre) {
+    Rb(Box("Crate", Body::Dynamic, {0, 0, 0})).useGravity = false;  // keeps the car within reach
+    GameObject& car = Box("Car", Body::Dynamic, {3, 0, 0});
+    Rb(car).useGravity = false;
+    car.GetComponent<BoxCollider>()->center = {0.0f, 0.0f, 2.0f};
+    Frames(2);
+    Rb(car).SetKinematic(true);
+    Frames(1);
+    car.transform().SetPosition({4, 0, 0});
+    Frames(1);
+    ASSERT_EQ(e.physics().bodiesInWorld(), 2u);
+    EXPECT_EQ(e.physics().CenterOfMass(Rb(car)), glm::vec3(4, 0, 2));
+}
+
 // The reach test leaves most far bodies out by a box round the dynamic spheres; that must never
 // change an answer of the sphere test, also for points a float step either side of its edge.
 namespace {
