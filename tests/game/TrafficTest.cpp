@@ -23,6 +23,15 @@ protected:
         return n;
     }
 
+    // A level under way with no traffic but what the test puts on the road.
+    void StartWithPlacedTrafficOnly() {
+        StartUp();
+        StartLevel(3);
+        Frames(5);
+        main().RunningCar_Create_Ing_Set(false, false);
+        fish().RunningCar_Reset();
+    }
+
     std::vector<GameCar*> ActiveCars(bool stream00) {
         std::vector<GameCar*> cars;
         for (size_t i = 0; i < fish().RunningCar_Array.size(); ++i)
@@ -121,11 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Traffic, TrafficWindowTest,
 // The step visits the slots in slot order, whatever order they were taken in, and a slot
 // freed by a wreck and taken again before the next step is visited once.
 TEST_F(TrafficTest, CarsMoveOnceAFrameInSlotOrder) {
-    StartUp();
-    StartLevel(3);
-    Frames(5);
-    main().RunningCar_Create_Ing_Set(false, false);
-    fish().RunningCar_Reset();  // only the cars put here
+    StartWithPlacedTrafficOnly();
     const float rear = RearZ();
     const int lastSlot = static_cast<int>(fish().RunningCar_Array.size()) - 1;
     GameCar& last = TrafficAt(true, glm::vec3(kLane00Left, 0.6f, rear + 120.0f), lastSlot);
@@ -155,11 +160,7 @@ class TrafficLeftBehindTest : public TrafficTest, public ::testing::WithParamInt
 
 TEST_P(TrafficLeftBehindTest, FieldsAreTheLastMovedCars) {
     const LeftBehindCase c = GetParam();
-    StartUp();
-    StartLevel(3);
-    Frames(5);
-    main().RunningCar_Create_Ing_Set(false, false);
-    fish().RunningCar_Reset();
+    StartWithPlacedTrafficOnly();
     const float rear = RearZ();
     const int lastSlot = static_cast<int>(fish().RunningCar_Array.size()) - 1;
     // Off the traffic height, so that the height read before the move shows.
