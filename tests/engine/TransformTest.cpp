@@ -156,8 +156,8 @@ TEST_F(TransformTest, EveryWriteBumpsTheVersion) {
 
 // Turn is the product localRotation() * turn to the bit, for zeros of either sign, turns
 // about one axis (whose other parts are zeros), values that round, and leaves its position,
-// scale and parent alone.
-TEST_F(TransformTest, TurnIsTheQuaternionProductToTheBit) {
+// scale and parent alone; so is a child's world rotation, the parent's times its own.
+TEST_F(TransformTest, TurnAndAChildsRotationAreTheQuaternionProductToTheBit) {
     const float parts[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.7071068f, -0.3f, 1e-30f, -2e-38f, 3.0f};
     std::vector<glm::quat> qs;
     for (int i = 0; i < 60; ++i) {
@@ -183,6 +183,18 @@ TEST_F(TransformTest, TurnIsTheQuaternionProductToTheBit) {
     EXPECT_EQ(child.transform().localPosition(), position);
     EXPECT_EQ(child.transform().localScale(), scale);
     EXPECT_EQ(child.transform().parent(), &parent.transform());
+
+    ASSERT_EQ(parent.transform().parent(), nullptr);
+    for (const glm::quat& above : qs)
+        for (size_t k = 0; k < qs.size(); k += 7) {
+            parent.transform().SetLocalRotation(above);
+            child.transform().SetLocalRotation(qs[k]);
+            const glm::quat want = above * qs[k], got = child.transform().rotation();
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(got[c]), std::bit_cast<std::uint32_t>(want[c]))
+                    << "part " << c << " of the world rotation under (" << above.w << " " << above.x << " " << above.y
+                    << " " << above.z << ")";
+        }
 }
 
 // --- rotation helpers --------------------------------------------------------------------------
