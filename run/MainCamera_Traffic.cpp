@@ -20,13 +20,23 @@ constexpr float kRemoveAhead = 315.0f;
 constexpr float kApproachEnd = 50.0f;
 constexpr float kTrafficHeight = 0.6f;
 
-// A parented car's world position, out of line: returned as a vector, it would be packed into
-// registers and taken apart again in the traffic loop for every car.
-[[gnu::noinline, gnu::cold]] void ReadWorldPosition(const engine::Transform& t, float (&out)[3]) {
+// A car's move along its stream: `move` added to its z unless it escapes (`fastFar`) and is
+// not ahead of its player car. Returns the new z.
+[[gnu::always_inline]] inline float MovedZ(float z, float move, bool fastFar, const engine::Transform* player) {
+    if (!fastFar) return z + move;
+    // Escaping: only the cars ahead of their player car drive away.
+    return z > player->position().z ? z + move : z;
+}
+
+// The same for a parented car, through its world pose; out of line, so that the loop's
+// roots are read and written a float at a time (a vector returned here would be packed into
+// registers and taken apart again for every car).
+[[gnu::noinline, gnu::cold]] float MoveParented(engine::Transform& t, float move, bool fastFar,
+                                                const engine::Transform* player) {
     const glm::vec3 p = t.position();
-    out[0] = p.x;
-    out[1] = p.y;
-    out[2] = p.z;
+    const float z = MovedZ(p.z, move, fastFar, player);
+    t.SetPosition(glm::vec3(p.x, kTrafficHeight, z));
+    return z;
 }
 }  // namespace
 
@@ -67,9 +77,9 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     RunningCar_01_MoveValue = GameCarSpeed_01 * updataTime;
 
     // Each car in use, in slot order; the slots freed here or since they were taken leave the list.
-    // The loop works on locals and calls nothing but to take a car off: every store through a
-    // car's transform could alias this object's fields, which would then be read again for
-    // each car. The fields the loop leaves behind (the last car's) are written once after it.
+    // The loop works on locals and calls nothing for a root car: every store through a car's
+    // transform could alias this object's fields, which would then be read again for each car.
+    // The fields the loop leaves behind (the last car's) are written once after it.
     ::FishObject& pools = *FishObject;
     std::vector<int>& slots = pools.runningCarSlots;
     GameCar* const* const cars = pools.RunningCar_Array.data();
@@ -90,52 +100,44 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     while (last > 0 && !active[static_cast<size_t>(slot0[last - 1])]) --last;
     if (last > 0) RunningCarPosition = cars[static_cast<size_t>(slot0[last - 1])]->transform().position();
     float lastNewZ = 0.0f;
-    for (size_t n = 0; n < count; ++n) {
-        const int slot = slot0[n];
-        const auto i = static_cast<size_t>(slot);
-        if (!active[i]) continue;
-        engine::Transform& t = cars[i]->transform();
-        const bool stream00 = inStream00[i];
-        // Traffic cars are roots, whose local pose is their world pose: read and written a
-        // float at a time, without the calls a parented pose takes.
-        const bool root = !t.parent();
-        float x, z;
-        if (root) [[likely]] {
-            x = t.localPosition().x;
-            z = t.localPosition().z;
-        } else {
-            float world[3];
-            ReadWorldPosition(t, world);
-            x = world[0];
-            z = world[2];
-        }
-        const float readZ = z;
-        const float move = stream00 ? move00 : move01;
-        if (!fastFar) {
-            z += move;
-        } else {
-            // Escaping: only the cars ahead of their player car drive away.
-            const engine::Transform& player = stream00 ? *player00 : *player01;
-            if (readZ > player.position().z) z += move;
-        }
-        if (root) [[likely]]
-            t.SetLocalPosition(glm::vec3(x, kTrafficHeight, z));
-        else
-            t.SetPosition(glm::vec3(x, kTrafficHeight, z));
+    // Twice over, so that neither loop asks in every car whether the cars escape.
+    const auto moveAll = [&]<bool kFastFar>() {
+        for (size_t n = 0; n < count; ++n) {
+            const int slot = slot0[n];
+            const auto i = static_cast<size_t>(slot);
+            if (!active[i]) continue;
+            engine::Transform& t = cars[i]->transform();
+            const bool stream00 = inStream00[i];
+            const float move = stream00 ? move00 : move01;
+            const engine::Transform* const player = stream00 ? player00 : player01;
+            float z;
+            // Traffic cars are roots, whose local pose is their world pose.
+            if (!t.parent()) [[likely]] {
+                const float x = t.localPosition().x;
+                z = MovedZ(t.localPosition().z, move, kFastFar, player);
+                t.SetLocalPosition(glm::vec3(x, kTrafficHeight, z));
+            } else {
+                z = MoveParented(t, move, kFastFar, player);
+            }
 
-        const float gap = z - backZ;
-        lastNewZ = z;
-        if (gap < kRemoveBehind || gap > kRemoveAhead) [[unlikely]] {
-            pools.RunningCar_Active_Array[i] = false;
-            cars[i]->ObjectSetActive(false);
-            // Read again rather than kept across the call.
-            move00 = RunningCar_00_MoveValue;
-            move01 = RunningCar_01_MoveValue;
-            backZ = Back_GameCar_Z;
-            continue;
+            const float gap = z - backZ;
+            lastNewZ = z;
+            if (gap < kRemoveBehind || gap > kRemoveAhead) [[unlikely]] {
+                pools.RunningCar_Active_Array[i] = false;
+                cars[i]->ObjectSetActive(false);
+                // Read again rather than kept across the call.
+                move00 = RunningCar_00_MoveValue;
+                move01 = RunningCar_01_MoveValue;
+                backZ = Back_GameCar_Z;
+                continue;
+            }
+            slot0[kept++] = slot;
         }
-        slot0[kept++] = slot;
-    }
+    };
+    if (fastFar)
+        moveAll.template operator()<true>();
+    else
+        moveAll.template operator()<false>();
     if (last > 0) {
         RunningCar_Position = glm::vec3(RunningCarPosition.x, kTrafficHeight, lastNewZ);
         RunningCar_GameCar_Gap = lastNewZ - backZ;

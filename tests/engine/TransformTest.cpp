@@ -170,31 +170,28 @@ TEST_F(TransformTest, TurnAndAChildsRotationAreTheQuaternionProductToTheBit) {
     for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
         for (const float degrees : {2.0f, -2.0f, 0.0f, 179.0f, -90.0f}) qs.push_back(glm::angleAxis(glm::radians(degrees), axis));
     const glm::vec3 position = child.transform().localPosition(), scale = child.transform().localScale();
+    ASSERT_EQ(parent.transform().parent(), nullptr);
+    const auto sameBits = [](const glm::quat& a, const glm::quat& b) {
+        for (int c = 0; c < 4; ++c)
+            if (std::bit_cast<std::uint32_t>(a[c]) != std::bit_cast<std::uint32_t>(b[c])) return false;
+        return true;
+    };
     for (const glm::quat& start : qs)
         for (size_t k = 0; k < qs.size(); k += 7) {
+            const glm::quat want = start * qs[k];
             child.transform().SetLocalRotation(start);
             child.transform().Turn(qs[k]);
-            const glm::quat want = start * qs[k], got = child.transform().localRotation();
-            for (int c = 0; c < 4; ++c)
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(got[c]), std::bit_cast<std::uint32_t>(want[c]))
-                    << "part " << c << " of (" << start.w << " " << start.x << " " << start.y << " " << start.z << ") * ("
-                    << qs[k].w << " " << qs[k].x << " " << qs[k].y << " " << qs[k].z << ")";
+            ASSERT_TRUE(sameBits(child.transform().localRotation(), want))
+                << "(" << start.w << " " << start.x << " " << start.y << " " << start.z << ") * (" << qs[k].w << " "
+                << qs[k].x << " " << qs[k].y << " " << qs[k].z << ")";
+            parent.transform().SetLocalRotation(start);
+            child.transform().SetLocalRotation(qs[k]);
+            ASSERT_TRUE(sameBits(child.transform().rotation(), want))
+                << "the world rotation under (" << start.w << " " << start.x << " " << start.y << " " << start.z << ")";
         }
     EXPECT_EQ(child.transform().localPosition(), position);
     EXPECT_EQ(child.transform().localScale(), scale);
     EXPECT_EQ(child.transform().parent(), &parent.transform());
-
-    ASSERT_EQ(parent.transform().parent(), nullptr);
-    for (const glm::quat& above : qs)
-        for (size_t k = 0; k < qs.size(); k += 7) {
-            parent.transform().SetLocalRotation(above);
-            child.transform().SetLocalRotation(qs[k]);
-            const glm::quat want = above * qs[k], got = child.transform().rotation();
-            for (int c = 0; c < 4; ++c)
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(got[c]), std::bit_cast<std::uint32_t>(want[c]))
-                    << "part " << c << " of the world rotation under (" << above.w << " " << above.x << " " << above.y
-                    << " " << above.z << ")";
-        }
 }
 
 // --- rotation helpers --------------------------------------------------------------------------

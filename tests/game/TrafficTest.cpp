@@ -147,6 +147,26 @@ TEST_F(TrafficTest, CarsMoveOnceAFrameInSlotOrder) {
     EXPECT_FLOAT_EQ(main().RunningCar_Position.z, last.transform().position().z);
 }
 
+// A traffic car hung under another object moves as a root one does, in the world: along the
+// road by its stream's step, at the traffic height.
+TEST_F(TrafficTest, ACarUnderAnotherObjectMovesInTheWorld) {
+    StartWithPlacedTrafficOnly();
+    const float rear = RearZ();
+    GameCar& car = TrafficAt(false, glm::vec3(kLane01Right, 0.6f, rear + 80.0f), 20);
+    engine::GameObject& holder = engine().CreateObject("Holder");
+    holder.transform().SetPosition({1.0f, 2.0f, 3.0f});
+    car.gameObject().SetParent(&holder);
+    const glm::vec3 before = car.transform().position();
+
+    Frames(1);
+    const glm::vec3 after = car.transform().position();
+    EXPECT_NEAR(after.x, before.x, 1e-5f);
+    EXPECT_NEAR(after.y, 0.6f, 1e-5f);
+    EXPECT_NEAR(after.z, before.z + main().RunningCar_01_MoveValue, 1e-4f);
+    EXPECT_NEAR(car.transform().localPosition().z, after.z - 3.0f, 1e-4f);
+    EXPECT_EQ(main().RunningCar_Position, glm::vec3(before.x, 0.6f, before.z + main().RunningCar_01_MoveValue));
+}
+
 // The fields the step leaves behind belong to the last car it moved, also when the last
 // listed slot was freed since (a wreck) or that car leaves the road in this very step: its
 // position as read (its height included), its new one, and its gap.
