@@ -19,6 +19,25 @@ constexpr float kRemoveBehind = -31.5f;
 constexpr float kRemoveAhead = 315.0f;
 constexpr float kApproachEnd = 50.0f;
 constexpr float kTrafficHeight = 0.6f;
+
+// A car's move along its stream: `move` added to its z unless it escapes (`fastFar`) and is
+// not ahead of its player car. Returns the new z.
+[[gnu::always_inline]] inline float MovedZ(float z, float move, bool fastFar, const engine::Transform* player) {
+    if (!fastFar) return z + move;
+    // Escaping: only the cars ahead of their player car drive away.
+    return z > player->position().z ? z + move : z;
+}
+
+// The same for a parented car, through its world pose; out of line, so that the loop's
+// roots are read and written a float at a time (a vector returned here would be packed into
+// registers and taken apart again for every car).
+[[gnu::noinline, gnu::cold]] float MoveParented(engine::Transform& t, float move, bool fastFar,
+                                                const engine::Transform* player) {
+    const glm::vec3 p = t.position();
+    const float z = MovedZ(p.z, move, fastFar, player);
+    t.SetPosition(glm::vec3(p.x, kTrafficHeight, z));
+    return z;
+}
 }  // namespace
 
 void MainCamera::RunningCar_Create_Ing_Set(bool ing, bool fast_far) {
@@ -58,35 +77,70 @@ void MainCamera::RunningCar_PositionAndRemove_Set() {
     RunningCar_01_MoveValue = GameCarSpeed_01 * updataTime;
 
     // Each car in use, in slot order; the slots freed here or since they were taken leave the list.
+    // The loop works on locals and calls nothing for a root car: every store through a car's
+    // transform could alias this object's fields, which would then be read again for each car.
+    // The fields the loop leaves behind (the last car's) are written once after it.
     ::FishObject& pools = *FishObject;
     std::vector<int>& slots = pools.runningCarSlots;
+    GameCar* const* const cars = pools.RunningCar_Array.data();
+    const char* const active = pools.RunningCar_Active_Array.data();
+    const char* const inStream00 = pools.RunningCar_00_Check_Array.data();
+    float move00 = RunningCar_00_MoveValue, move01 = RunningCar_01_MoveValue;
+    float backZ = Back_GameCar_Z;
+    const bool fastFar = RunningCar_Fast_Far;
+    const engine::Transform* const player00 = fastFar ? &GameCar_00->transform() : nullptr;
+    const engine::Transform* const player01 = fastFar ? &GameCar_01->transform() : nullptr;
+    int* const slot0 = slots.data();
+    const size_t count = slots.size();
     size_t kept = 0;
-    for (const int slot : slots) {
-        const auto i = static_cast<size_t>(slot);
-        if (!pools.RunningCar_Active_Array[i]) continue;
-        GameCar& car = *pools.RunningCar_Array[i];
-        const bool stream00 = pools.RunningCar_00_Check_Array[i];
-        RunningCarPosition = car.transform().position();
+    // The fields left behind are the last moved car's: the last one in use, as no other car's
+    // move changes its position, read before the loop; the loop carries only its new z (whole
+    // vectors carried round it would be packed and unpacked for every car).
+    size_t last = count;
+    while (last > 0 && !active[static_cast<size_t>(slot0[last - 1])]) --last;
+    if (last > 0) RunningCarPosition = cars[static_cast<size_t>(slot0[last - 1])]->transform().position();
+    float lastNewZ = 0.0f;
+    // Twice over, so that neither loop asks in every car whether the cars escape.
+    const auto moveAll = [&]<bool kFastFar>() {
+        for (size_t n = 0; n < count; ++n) {
+            const int slot = slot0[n];
+            const auto i = static_cast<size_t>(slot);
+            if (!active[i]) continue;
+            engine::Transform& t = cars[i]->transform();
+            const bool stream00 = inStream00[i];
+            const float move = stream00 ? move00 : move01;
+            const engine::Transform* const player = stream00 ? player00 : player01;
+            float z;
+            // Traffic cars are roots, whose local pose is their world pose.
+            if (!t.parent()) [[likely]] {
+                const float x = t.localPosition().x;
+                z = MovedZ(t.localPosition().z, move, kFastFar, player);
+                t.SetLocalPosition(glm::vec3(x, kTrafficHeight, z));
+            } else {
+                z = MoveParented(t, move, kFastFar, player);
+            }
 
-        float z = RunningCarPosition.z;
-        const float move = stream00 ? RunningCar_00_MoveValue : RunningCar_01_MoveValue;
-        if (!RunningCar_Fast_Far) {
-            z += move;
-        } else {
-            // Escaping: only the cars ahead of their player car drive away.
-            const GameCar& player = stream00 ? *GameCar_00 : *GameCar_01;
-            if (RunningCarPosition.z > player.transform().position().z) z += move;
+            const float gap = z - backZ;
+            lastNewZ = z;
+            if (gap < kRemoveBehind || gap > kRemoveAhead) [[unlikely]] {
+                pools.RunningCar_Active_Array[i] = false;
+                cars[i]->ObjectSetActive(false);
+                // Read again rather than kept across the call.
+                move00 = RunningCar_00_MoveValue;
+                move01 = RunningCar_01_MoveValue;
+                backZ = Back_GameCar_Z;
+                continue;
+            }
+            slot0[kept++] = slot;
         }
-        RunningCar_Position = glm::vec3(RunningCarPosition.x, kTrafficHeight, z);
-        car.transform().SetPosition(RunningCar_Position);
-
-        RunningCar_GameCar_Gap = z - Back_GameCar_Z;
-        if (RunningCar_GameCar_Gap < kRemoveBehind || RunningCar_GameCar_Gap > kRemoveAhead) {
-            pools.RunningCar_Active_Array[i] = false;
-            car.ObjectSetActive(false);
-            continue;
-        }
-        slots[kept++] = slot;
+    };
+    if (fastFar)
+        moveAll.template operator()<true>();
+    else
+        moveAll.template operator()<false>();
+    if (last > 0) {
+        RunningCar_Position = glm::vec3(RunningCarPosition.x, kTrafficHeight, lastNewZ);
+        RunningCar_GameCar_Gap = lastNewZ - backZ;
     }
     slots.resize(kept);
 

@@ -17,7 +17,8 @@ glm::vec3 Transform::ParentedPosition() const {
     return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
-glm::quat Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
+// The parent's rotation times the local one: TurnedBy is glm's product to the bit.
+glm::quat Transform::ParentedRotation() const { return TurnedBy(parent_->rotation(), localRotation_); }
 
 void Transform::SetParentedPosition(const glm::vec3& world) {
     localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));

@@ -64,10 +64,22 @@ inline void PhysicsWorld::Impl::UpdateReach() {
 
 // Most parked bodies are far out of the box: they are passed over in a loop that calls
 // nothing, so the box and the list stay in registers. Returns one past the last record below
-// `end` that needs a closer look (collider disabled, or inside the box), or 0.
+// `end` that needs a closer look (collider disabled, or inside the box), or 0. Most are off
+// along the road, so a root's z alone settles it; stopping early is always safe, as the closer
+// look tests the box again.
 inline size_t PhysicsWorld::Impl::SkipFarParked(size_t end, const Reachers::Box box) const {
     const Parked* p = parked.data();
-    while (end > 0 && p[end - 1].enabled && box.Excludes(p[end - 1].transform->position())) --end;
+    const float loZ = box.lo.z, hiZ = box.hi.z;
+    while (end > 0 && p[end - 1].enabled) {
+        const Transform& t = *p[end - 1].transform;
+        if (t.parent()) [[unlikely]] {
+            if (!box.Excludes(t.position())) break;
+        } else {
+            const float z = t.localPosition().z;
+            if (!(z < loZ || z > hiZ) && !box.Excludes(t.localPosition())) break;
+        }
+        --end;
+    }
     return end;
 }
 

@@ -30,15 +30,16 @@
 namespace engine {
 
 struct PhysicsWorld::Impl {
-    // The rotation last given to Bullet and what follows from it: traffic moves without
-    // turning, so all of it is mostly reused. The first cache line is all a pose push of a body on
-    // its compound reads; a body on its box reads the second as well: its box's matrix and the
-    // box's centre turned, as Bullet's product of the pose and the box's placement gives them.
+    // The rotation last given to Bullet and the matrix that follows from it: traffic moves
+    // without turning, so it is mostly reused. For a body on its compound that is the pose's
+    // matrix; for a body on its box, the box's matrix and the box's centre turned, as Bullet's
+    // product of the pose and the box's placement gives them. Only what the body's kind uses
+    // is worked out: a dynamic body turns in every step and never needs the box's part.
     struct alignas(64) PushedPose {
         glm::quat rotation = NoRotation();  // none yet: the first push works the rest out
         btMatrix3x3 basis = btMatrix3x3::getIdentity();
-        btMatrix3x3 boxBasis = btMatrix3x3::getIdentity();
         btVector3 boxOffset{0, 0, 0};
+        bool onBox = false;  // which of the two `basis` holds
     };
     static_assert(sizeof(PushedPose) == 128);
     // Bits no rotation of a transform has: the next push works everything out again.

@@ -132,15 +132,20 @@ inline void PhysicsWorld::Impl::ReadEnabled() {
 inline void PhysicsWorld::Impl::PushPose(PushedPose& pose, const Transform& t, btRigidBody& bt, const btTransform& placement,
                      bool onBox) {
     const glm::quat q = t.rotation();
-    if (std::memcmp(&q, &pose.rotation, sizeof q) != 0) {
-        pose.basis = Basis(q);
+    if (std::memcmp(&q, &pose.rotation, sizeof q) != 0 || pose.onBox != onBox) {
+        const btMatrix3x3 basis = Basis(q);
         pose.rotation = q;
-        pose.boxBasis = pose.basis * placement.getBasis();
-        pose.boxOffset = placement.getOrigin().dot3(pose.basis[0], pose.basis[1], pose.basis[2]);
+        pose.onBox = onBox;
+        if (onBox) {
+            pose.basis = basis * placement.getBasis();
+            pose.boxOffset = placement.getOrigin().dot3(basis[0], basis[1], basis[2]);
+        } else {
+            pose.basis = basis;
+        }
     }
     const btVector3 position = ToBt(t.position());
     if (onBox) {
-        Place(bt, btTransform(pose.boxBasis, pose.boxOffset + position));
+        Place(bt, btTransform(pose.basis, pose.boxOffset + position));
     } else {
         Place(bt, btTransform(pose.basis, position));
     }

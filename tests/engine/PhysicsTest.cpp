@@ -771,6 +771,53 @@ TEST_F(PhysicsTest, ParkedBodyThatWasDynamicBeforeIsSimulatedWhenMadeDynamicAgai
     EXPECT_EQ(Enters(car, ground), 2);
 }
 
+// Parked bodies come within reach by where they are in the world: a child far in its parent's
+// space but brought near by the parent, and a child near in its parent's space but far in the
+// world, as well as a root.
+TEST_F(PhysicsTest, ParkedBodiesComeWithinReachByTheirWorldPositions) {
+    Rb(Box("Crate", Body::Dynamic, {0, 0, 0})).useGravity = false;
+    GameObject& nearRoot = e.CreateObject("NearRoot");
+    GameObject& farRoot = e.CreateObject("FarRoot");
+    farRoot.transform().SetPosition({0, 0, 200});
+    GameObject& root = Box("Root", Body::Kinematic, {0, 0, 100});
+    GameObject& broughtNear = Box("BroughtNear", Body::Kinematic, {0, 0, 0});
+    broughtNear.SetParent(&farRoot);
+    broughtNear.transform().SetLocalPosition({0, 0, 106});  // 306 in the world
+    GameObject& farChild = Box("FarChild", Body::Kinematic, {0, 0, 0});
+    farChild.SetParent(&nearRoot);
+    farChild.transform().SetLocalPosition({0, 0, 5});
+    Frames(2);
+    ASSERT_EQ(e.physics().bodiesInWorld(), 2u) << "the crate and the near child";
+
+    nearRoot.transform().SetPosition({0, 0, 300});  // the child 305 out
+    farRoot.transform().SetPosition({0, 0, -300});  // its child 194 behind
+    root.transform().SetPosition({0, 0, -100});
+    Frames(2);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 1u);
+
+    farRoot.transform().SetPosition({0, 0, -100});  // its child 6 from the crate, 106 in its parent
+    root.transform().SetPosition({0, 0, 7});
+    Frames(2);
+    EXPECT_EQ(e.physics().bodiesInWorld(), 3u) << "the crate, the child brought near and the root";
+    EXPECT_EQ(farChild.transform().position().z, 305.0f);
+}
+
+// A body keeps what its last pose push worked out while it changes kind: moved by code once
+// it is kinematic, its box stands at its centre, not where the dynamic body's pose would put it.
+TEST_F(PhysicsTest, BodyMadeKinematicAndMovedHasItsBoxAtItsCentre) {
+    Rb(Box("Crate", Body::Dynamic, {0, 0, 0})).useGravity = false;  // keeps the car within reach
+    GameObject& car = Box("Car", Body::Dynamic, {3, 0, 0});
+    Rb(car).useGravity = false;
+    car.GetComponent<BoxCollider>()->center = {0.0f, 0.0f, 2.0f};
+    Frames(2);
+    Rb(car).SetKinematic(true);
+    Frames(1);
+    car.transform().SetPosition({4, 0, 0});
+    Frames(1);
+    ASSERT_EQ(e.physics().bodiesInWorld(), 2u);
+    EXPECT_EQ(e.physics().CenterOfMass(Rb(car)), glm::vec3(4, 0, 2));
+}
+
 // The reach test leaves most far bodies out by a box round the dynamic spheres; that must never
 // change an answer of the sphere test, also for points a float step either side of its edge.
 namespace {

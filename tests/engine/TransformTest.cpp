@@ -156,8 +156,8 @@ TEST_F(TransformTest, EveryWriteBumpsTheVersion) {
 
 // Turn is the product localRotation() * turn to the bit, for zeros of either sign, turns
 // about one axis (whose other parts are zeros), values that round, and leaves its position,
-// scale and parent alone.
-TEST_F(TransformTest, TurnIsTheQuaternionProductToTheBit) {
+// scale and parent alone; so is a child's world rotation, the parent's times its own.
+TEST_F(TransformTest, TurnAndAChildsRotationAreTheQuaternionProductToTheBit) {
     const float parts[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.7071068f, -0.3f, 1e-30f, -2e-38f, 3.0f};
     std::vector<glm::quat> qs;
     for (int i = 0; i < 60; ++i) {
@@ -170,15 +170,24 @@ TEST_F(TransformTest, TurnIsTheQuaternionProductToTheBit) {
     for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
         for (const float degrees : {2.0f, -2.0f, 0.0f, 179.0f, -90.0f}) qs.push_back(glm::angleAxis(glm::radians(degrees), axis));
     const glm::vec3 position = child.transform().localPosition(), scale = child.transform().localScale();
+    ASSERT_EQ(parent.transform().parent(), nullptr);
+    const auto sameBits = [](const glm::quat& a, const glm::quat& b) {
+        for (int c = 0; c < 4; ++c)
+            if (std::bit_cast<std::uint32_t>(a[c]) != std::bit_cast<std::uint32_t>(b[c])) return false;
+        return true;
+    };
     for (const glm::quat& start : qs)
         for (size_t k = 0; k < qs.size(); k += 7) {
+            const glm::quat want = start * qs[k];
             child.transform().SetLocalRotation(start);
             child.transform().Turn(qs[k]);
-            const glm::quat want = start * qs[k], got = child.transform().localRotation();
-            for (int c = 0; c < 4; ++c)
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(got[c]), std::bit_cast<std::uint32_t>(want[c]))
-                    << "part " << c << " of (" << start.w << " " << start.x << " " << start.y << " " << start.z << ") * ("
-                    << qs[k].w << " " << qs[k].x << " " << qs[k].y << " " << qs[k].z << ")";
+            ASSERT_TRUE(sameBits(child.transform().localRotation(), want))
+                << "(" << start.w << " " << start.x << " " << start.y << " " << start.z << ") * (" << qs[k].w << " "
+                << qs[k].x << " " << qs[k].y << " " << qs[k].z << ")";
+            parent.transform().SetLocalRotation(start);
+            child.transform().SetLocalRotation(qs[k]);
+            ASSERT_TRUE(sameBits(child.transform().rotation(), want))
+                << "the world rotation under (" << start.w << " " << start.x << " " << start.y << " " << start.z << ")";
         }
     EXPECT_EQ(child.transform().localPosition(), position);
     EXPECT_EQ(child.transform().localScale(), scale);

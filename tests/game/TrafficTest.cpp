@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,6 +21,15 @@ protected:
         for (size_t i = 0; i < fish().RunningCar_Array.size(); ++i)
             if (fish().RunningCar_Active_Array[i] && fish().RunningCar_00_Check_Array[i] == stream00) ++n;
         return n;
+    }
+
+    // A level under way with no traffic but what the test puts on the road.
+    void StartWithPlacedTrafficOnly() {
+        StartUp();
+        StartLevel(3);
+        Frames(5);
+        main().RunningCar_Create_Ing_Set(false, false);
+        fish().RunningCar_Reset();
     }
 
     std::vector<GameCar*> ActiveCars(bool stream00) {
@@ -120,11 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Traffic, TrafficWindowTest,
 // The step visits the slots in slot order, whatever order they were taken in, and a slot
 // freed by a wreck and taken again before the next step is visited once.
 TEST_F(TrafficTest, CarsMoveOnceAFrameInSlotOrder) {
-    StartUp();
-    StartLevel(3);
-    Frames(5);
-    main().RunningCar_Create_Ing_Set(false, false);
-    fish().RunningCar_Reset();  // only the cars put here
+    StartWithPlacedTrafficOnly();
     const float rear = RearZ();
     const int lastSlot = static_cast<int>(fish().RunningCar_Array.size()) - 1;
     GameCar& last = TrafficAt(true, glm::vec3(kLane00Left, 0.6f, rear + 120.0f), lastSlot);
@@ -140,6 +146,67 @@ TEST_F(TrafficTest, CarsMoveOnceAFrameInSlotOrder) {
     EXPECT_FLOAT_EQ(main().RunningCar_GameCar_Gap, last.transform().position().z - main().Back_GameCar_Z);
     EXPECT_FLOAT_EQ(main().RunningCar_Position.z, last.transform().position().z);
 }
+
+// A traffic car hung under another object moves as a root one does, in the world: along the
+// road by its stream's step, at the traffic height.
+TEST_F(TrafficTest, ACarUnderAnotherObjectMovesInTheWorld) {
+    StartWithPlacedTrafficOnly();
+    const float rear = RearZ();
+    GameCar& car = TrafficAt(false, glm::vec3(kLane01Right, 0.6f, rear + 80.0f), 20);
+    engine::GameObject& holder = engine().CreateObject("Holder");
+    holder.transform().SetPosition({1.0f, 2.0f, 3.0f});
+    car.gameObject().SetParent(&holder);
+    const glm::vec3 before = car.transform().position();
+
+    Frames(1);
+    const glm::vec3 after = car.transform().position();
+    EXPECT_NEAR(after.x, before.x, 1e-5f);
+    EXPECT_NEAR(after.y, 0.6f, 1e-5f);
+    EXPECT_NEAR(after.z, before.z + main().RunningCar_01_MoveValue, 1e-4f);
+    EXPECT_NEAR(car.transform().localPosition().z, after.z - 3.0f, 1e-4f);
+    EXPECT_EQ(main().RunningCar_Position, glm::vec3(before.x, 0.6f, before.z + main().RunningCar_01_MoveValue));
+}
+
+// The fields the step leaves behind belong to the last car it moved, also when the last
+// listed slot was freed since (a wreck) or that car leaves the road in this very step: its
+// position as read (its height included), its new one, and its gap.
+struct LeftBehindCase {
+    const char* name;
+    bool freeLastSlot;      // the car in the last slot is freed before the step
+    float secondAhead;      // where the car before it stands, ahead of the rear player car
+};
+
+class TrafficLeftBehindTest : public TrafficTest, public ::testing::WithParamInterface<LeftBehindCase> {};
+
+TEST_P(TrafficLeftBehindTest, FieldsAreTheLastMovedCars) {
+    const LeftBehindCase c = GetParam();
+    StartWithPlacedTrafficOnly();
+    const float rear = RearZ();
+    const int lastSlot = static_cast<int>(fish().RunningCar_Array.size()) - 1;
+    // Off the traffic height, so that the height read before the move shows.
+    GameCar& moved = TrafficAt(false, glm::vec3(kLane01Right, 2.5f, rear + c.secondAhead), 20);
+    GameCar& last = TrafficAt(true, glm::vec3(kLane00Left, 0.6f, rear + 150.0f), lastSlot);
+    if (c.freeLastSlot) fish().RunningCar_Active_Array[static_cast<size_t>(last.RunningCar_Index)] = false;
+    const glm::vec3 before = (c.freeLastSlot ? moved : last).transform().position();
+
+    Frames(1);
+    const GameCar& expected = c.freeLastSlot ? moved : last;
+    const glm::vec3 after = expected.transform().position();
+    EXPECT_EQ(main().RunningCarPosition, before);
+    EXPECT_EQ(main().RunningCar_Position, after);
+    EXPECT_EQ(after.y, 0.6f);
+    EXPECT_EQ(main().RunningCar_GameCar_Gap, after.z - main().Back_GameCar_Z);
+    // The car past the window left in the step that moved it.
+    if (c.secondAhead > 315.0f) {
+        EXPECT_FALSE(moved.ObjectActiveSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traffic, TrafficLeftBehindTest,
+                         ::testing::Values(LeftBehindCase{"LastSlotInUse", false, 80.0f},
+                                           LeftBehindCase{"LastSlotFreed", true, 80.0f},
+                                           LeftBehindCase{"LastSlotFreedAndTheOtherLeaves", true, 320.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Watches the traffic table frame by frame from the start tap on and notes each car a
 // stream creates: its slot in the stream's own moving frame, where the slots stand still,
