@@ -304,6 +304,7 @@ void GlRenderer::ClearScreen(int W, int H) {
 
 void GlRenderer::Render(Engine& engine) {
     drawCalls_ = 0;
+    uiQueued_ = {};
     const int W = engine.screenWidth();
     const int H = engine.screenHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -68,6 +68,12 @@ public:
 
     // What the last frame cost, for benchmarks and checks.
     int drawCalls() const { return drawCalls_; }
+    // The widgets, texts and models under widgets the last frame's UI queued: what lies
+    // wholly outside its scroll view (or the canvas) is left out.
+    struct UiQueued {
+        int images = 0, texts = 0, meshes = 0;
+    };
+    UiQueued uiQueued() const { return uiQueued_; }
     size_t gpuMeshCount() const { return meshes_.liveCount(); }
 
 private:
@@ -123,6 +129,8 @@ private:
     void QueueUiTree(const GameObject& object, float scale, bool isRoot);
     void QueueImage(const Image& image);
     void QueueText(const Text& text, float scale);
+    // Whether a rectangle of screen pixels (origin top-left) lies wholly outside the scissor.
+    bool OutsideScissor(float x0, float y0, float x1, float y1) const;
     // Meshes under a widget: drawn in the UI pass at the widget (GlRendererUiMeshes.cpp).
     static bool UnderUi(const GameObject& object);
     void DrawUiMesh(const MeshRenderer& renderer);
@@ -181,11 +189,15 @@ private:
         bool depthCleared = false;  // meshes in this canvas test depth among themselves only
         int depthSlice = -1;        // which slice of the depth range the models drawn now use
         int drawCallsAfterMesh = -1;
+        // A widget left out since the last model: the next model still takes a nearer
+        // slice, as it did when that widget was drawn under the scissor.
+        bool skippedSinceMesh = false;
         HeldFaces held;  // the pressed buttons' faces, drawn darker
     };
     UiPass ui_;
 
     int drawCalls_ = 0;
+    UiQueued uiQueued_;
     long frame_ = 0;
 };
 

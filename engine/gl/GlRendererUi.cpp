@@ -34,6 +34,7 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     ui_.depthCleared = false;
     ui_.depthSlice = -1;
     ui_.drawCallsAfterMesh = -1;
+    ui_.skippedSinceMesh = false;
     ui_.held = HeldFaces(canvas.gameObject().engine());
     QueueUiTree(canvas.gameObject(), a.scale, true);
     FlushQuads(ui_.projection);
@@ -71,10 +72,23 @@ void GlRenderer::QueueUiTree(const GameObject& o, float scale, bool isRoot) {
     glScissor(outer.x, outer.y, outer.z, outer.w);
 }
 
+bool GlRenderer::OutsideScissor(float x0, float y0, float x1, float y1) const {
+    // Only pixels inside the scissor can change, so an edge on its boundary leaves nothing
+    // to draw; the scissor counts rows from the bottom.
+    const glm::ivec4& s = ui_.scissor;
+    const float top = static_cast<float>(ui_.screenHeight - (s.y + s.w));
+    const float bottom = static_cast<float>(ui_.screenHeight - s.y);
+    return x1 <= static_cast<float>(s.x) || x0 >= static_cast<float>(s.x + s.z) || y1 <= top || y0 >= bottom;
+}
+
 void GlRenderer::QueueImage(const Image& image) {
     if (image.color.w <= 0.0f) return;
     ScreenRect r = image.screenRect();
     if (r.width <= 0.0f || r.height <= 0.0f) return;
+    if (OutsideScissor(r.x, r.y, r.x + r.width, r.y + r.height)) {
+        ui_.skippedSinceMesh = true;
+        return;
+    }
     const unsigned tex = TextureFor(image.sprite);
     if (image.preserveAspect && image.sprite && image.sprite->image.width > 0 && image.sprite->image.height > 0) {
         const float aspect = static_cast<float>(image.sprite->image.width) / static_cast<float>(image.sprite->image.height);
@@ -140,15 +154,24 @@ void GlRenderer::QueueImage(const Image& image) {
         break;
     }
     }
+    ++uiQueued_.images;
 }
 
 void GlRenderer::QueueText(const Text& text, float scale) {
     if (text.text.empty() || text.color.w <= 0.0f) return;
     const ScreenRect r = text.screenRect();
+    // Glyphs may overflow the text's rectangle, so each is tested on its own.
+    bool queued = false;
     for (const GlyphQuad& q : text_->Layout(text.text, TextStyle::Of(text, scale), r.x, r.y, r.width, r.height)) {
+        if (OutsideScissor(std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1), std::max(q.y0, q.y1))) {
+            ui_.skippedSinceMesh = true;
+            continue;
+        }
         const glm::vec3 p[4] = {{q.x0, q.y0, 0}, {q.x1, q.y0, 0}, {q.x1, q.y1, 0}, {q.x0, q.y1, 0}};
         PushQuad(q.texture, false, p, glm::vec2(q.u0, q.v0), glm::vec2(q.u1, q.v1), text.color);
+        queued = true;
     }
+    if (queued) ++uiQueued_.texts;
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -64,10 +66,27 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     if (!host) return;
     const GpuMesh* m = MeshFor(renderer.mesh);
     if (!m) return;
+
+    const ScreenRect r = host->screenRect();
+    const float k = host->canvasScale();
+    // Canvas units to pixels: y turns downward as the screen counts it.
+    const glm::mat4 toPixels = glm::translate(glm::mat4(1.0f), glm::vec3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f)) *
+                               glm::scale(glm::mat4(1.0f), glm::vec3(k, -k, k));
+    // A model whose bounding sphere lies wholly outside the scissor (a car of the list
+    // scrolled away) is not drawn at all.
+    const glm::mat4 toScreen = toPixels * local;
+    const glm::vec3 centre = glm::vec3(toScreen * glm::vec4(m->centre, 1.0f));
+    const float stretch = std::max({glm::length(glm::vec3(toScreen[0])), glm::length(glm::vec3(toScreen[1])),
+                                    glm::length(glm::vec3(toScreen[2]))});
+    const float reach = m->radius * stretch;
+    if (OutsideScissor(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach)) return;
+    ++uiQueued_.meshes;
+
     // Widgets queued so far lie under the model.
     FlushQuads(ui_.projection);
 
-    if (ui_.drawCallsAfterMesh != drawCalls_) ++ui_.depthSlice;  // widgets came in between
+    if (ui_.drawCallsAfterMesh != drawCalls_ || ui_.skippedSinceMesh) ++ui_.depthSlice;  // widgets came in between
+    ui_.skippedSinceMesh = false;
     if (!ui_.depthCleared || ui_.depthSlice >= kDepthSlices) {
         // The world's depth (or the used-up slices) means nothing here. The whole screen's
         // depth is cleared: every camera has drawn and canvases before this one are done,
@@ -82,11 +101,6 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     const double sliceFar = 1.0 - static_cast<double>(ui_.depthSlice) / kDepthSlices;
     glDepthRange(sliceFar - 1.0 / kDepthSlices, sliceFar);
 
-    const ScreenRect r = host->screenRect();
-    const float k = host->canvasScale();
-    // Canvas units to pixels: y turns downward as the screen counts it.
-    const glm::mat4 toPixels = glm::translate(glm::mat4(1.0f), glm::vec3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f)) *
-                               glm::scale(glm::mat4(1.0f), glm::vec3(k, -k, k));
     const glm::mat4 projection = glm::orthoLH_NO(0.0f, static_cast<float>(ui_.screenWidth),
                                                  static_cast<float>(ui_.screenHeight), 0.0f, -kUiDepthRange, kUiDepthRange);
     const glm::mat4 mvp = projection * toPixels * local;
