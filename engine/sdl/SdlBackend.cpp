@@ -193,9 +193,33 @@ void SdlBackend::PollEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) HandleEvent(engine, e);
 }
 
+namespace {
+
+// Input answers on screen in this very frame (a finger dragging the list, at the pace it
+// moves), and a window shown again needs its picture. The pointer passing over does not.
+bool WantsRedraw(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION: return e.motion.state != 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_TEXTINPUT:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return true;
+    case SDL_WINDOWEVENT:
+        return e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+               e.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
-    // Input answers on screen in this very frame, and a window shown again needs its picture.
-    redrawWanted_ = true;
+    if (WantsRedraw(e)) redrawWanted_ = true;
     Input& input = engine.input();
     // Window coordinates to drawable pixels (they differ on high-density screens).
     int ww = 1, wh = 1;
