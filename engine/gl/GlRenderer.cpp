@@ -308,6 +308,7 @@ void GlRenderer::ClearScreen(int W, int H) {
 GlRenderer::FramePlan GlRenderer::Plan(Engine& engine) {
     const int W = engine.screenWidth();
     const int H = engine.screenHeight();
+    text_->BeginFrame();
     Classify(engine);
     FramePlan plan;
     uiQueued_ = {};
@@ -346,7 +347,6 @@ void GlRenderer::Draw(Engine& engine, const FramePlan& plan) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_CULL_FACE);  // on only while meshes draw
 
-    text_->BeginFrame();
     // Outside every viewport the screen stays black.
     ClearScreen(W, H);
     // Under opaque pictures nothing shows: the world is not drawn below one over every
@@ -424,8 +424,8 @@ bool GlRenderer::CoversRect(const GameObject& o, const HeldFaces& held, const Co
 }
 
 void GlRenderer::AddToKey(const void* bytes, size_t size) {
-    // FNV-1a over 8 bytes at a time: fast enough for a frame's quads, and any change of a
-    // vertex changes the key.
+    // FNV-1a over 8 bytes at a time, fast enough for a frame's quads: two different frames
+    // share a key by a chance of about one in 2^64.
     const auto* p = static_cast<const unsigned char*>(bytes);
     std::uint64_t h = dryKey_;
     size_t i = 0;

@@ -32,6 +32,14 @@ protected:
         if (menu().MyCar_Button_List.empty()) menu().FirstSetting();
     }
     Game_Start_Menu& menu() { return *scene().startMenu; }
+    // The menu at level 12 with nothing over it, drawn.
+    void OpenAtLevel12() {
+        Data::fishLevel = 12;
+        menu().Game_Start_Menu_SetActive(false, 12);
+        scene().boastMenu->ColseBtn_OnClick();
+        scene().ui->IntroPanel_OnClick();
+        Frames(2);
+    }
     engine::ScreenRect Slot(int level) { return menu().MyCar_Button_List[static_cast<size_t>(level)]->screenRect(); }
     // A point on the slot's top edge, where the selection's frame runs.
     static Rgb TopEdge(const engine::ImageData& img, const engine::ScreenRect& r) {
@@ -66,11 +74,7 @@ TEST_F(StartMenuRenderTest, OpenAtLevel12ShowsThePreviewCarAndTheListModels) {
 // The selected car's slot is framed; a slot under a finger darkens, and on release the
 // frame moves to it.
 TEST_F(StartMenuRenderTest, TheSelectedSlotIsFramedAndAPressedSlotDarkens) {
-    Data::fishLevel = 12;
-    menu().Game_Start_Menu_SetActive(false, 12);
-    scene().boastMenu->ColseBtn_OnClick();
-    scene().ui->IntroPanel_OnClick();
-    Frames(2);
+    OpenAtLevel12();
     const Rgb frame{242, 51, 26};
     engine::ImageData img = Capture("start_menu_selected_12");
     EXPECT_TRUE(render_test::Near(TopEdge(img, Slot(12)), frame, 12));
@@ -103,11 +107,7 @@ int ModelsUnder(const engine::GameObject& o) {
 // Of the list's 90 cars only the slots inside the list's view are queued; a slot cut by
 // the view's edge is still drawn, its inner part as before.
 TEST_F(StartMenuRenderTest, OnlySlotsInsideTheListAreQueuedAndACutSlotStillDraws) {
-    Data::fishLevel = 12;
-    menu().Game_Start_Menu_SetActive(false, 12);
-    scene().boastMenu->ColseBtn_OnClick();
-    scene().ui->IntroPanel_OnClick();
-    Frames(2);
+    OpenAtLevel12();
     engine::GlRenderer& renderer = backend_->renderer();
     menu().ScrollView->SetActive(false);
     Capture("start_menu_without_list");
