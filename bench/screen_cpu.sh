@@ -2,15 +2,15 @@
 # What one screen costs the phone's battery, as the CPU time of the whole process: the
 # splash, the start menu (the splash tapped in frame 60) and driving (the championship under
 # the bot), each in a real window under a private Xvfb with llvmpipe on 2 raster threads, at
-# the game's own pacing, silent. After SETTLE seconds, utime + stime from /proc over SECONDS,
-# as a share of one core. Every run gets a scratch --data-dir of its own, so no player's
-# files are read or written. With a second game (BASE=path/to/other/quillmere) both are
+# the game's own pacing, silent. After SETTLE seconds, utime + stime from /proc over
+# MEASURE seconds, as a share of one core. Every run gets a scratch --data-dir of its own,
+# so no player's files are read or written. With a second game (BASE=path/to/other/quillmere) both are
 # measured, their runs interleaved, and the medians of RUNS runs are reported.
 #
-#   bench/screen_cpu.sh [path/to/quillmere]     SECONDS=20 SETTLE=4 RUNS=3 SCREENS="splash menu drive"
+#   bench/screen_cpu.sh [path/to/quillmere]     MEASURE=20 SETTLE=4 RUNS=3 SCREENS="splash menu drive"
 set -euo pipefail
 bin=${1:-build/app/quillmere}
-seconds=${SECONDS_MEASURED:-${SECONDS_OVER:-20}}
+seconds=${MEASURE:-20}
 settle=${SETTLE:-4}
 runs=${RUNS:-3}
 base=${BASE:-}
