@@ -80,7 +80,7 @@ public:
     long framesShown() const { return framesShown_; }
     // A menu's turning coin and preview and its gliding list look smooth at this rate, and
     // the game still steps at its own.
-    static constexpr int kMovingMenuFrameRate = 25;
+    static constexpr int kMovingMenuFrameRate = 20;
     // A frame longer than this (a stall, a dragged window) counts as this long.
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
 
