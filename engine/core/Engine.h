@@ -168,6 +168,8 @@ public:
 
     // --- end of frame and main-thread dispatch ----------------------------------
     void AtEndOfFrame(std::function<void()> routine);
+    // Whether a routine waits for this frame's end (a capture: the frame must be drawn).
+    bool endOfFrameWaiting() const { return !endOfFrame_.empty(); }
     // The drawn frame's pixels and PNG files, as the backend has them (headless: a blank
     // image and no files); see Backend.
     ImageData ReadScreen(CaptureRect rect) { return backend_->ReadScreen(*this, rect); }

@@ -9,6 +9,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextMesh.h"
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -302,21 +305,59 @@ void GlRenderer::ClearScreen(int W, int H) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Render(Engine& engine) {
+GlRenderer::FramePlan GlRenderer::Plan(Engine& engine) {
+    const int W = engine.screenWidth();
+    const int H = engine.screenHeight();
+    text_->BeginFrame();
+    Classify(engine);
+    FramePlan plan;
+    uiQueued_ = {};
+    // The world shows only inside the cameras' viewports (the rest of the screen is cleared).
+    ScreenRect world{0, 0, 0, 0};
+    if (!viewports_.empty()) {
+        int x0 = W, y0 = H, x1 = 0, y1 = 0;
+        for (const glm::ivec4& v : viewports_) {
+            if (v.z <= 0 || v.w <= 0) continue;
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x + v.z);
+            y0 = std::min(y0, H - (v.y + v.w)), y1 = std::max(y1, H - v.y);
+        }
+        if (x1 > x0 && y1 > y0)
+            world = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    }
+    const int worldCover = world.width > 0.0f ? CoveringCanvas(world) : static_cast<int>(canvases_.size());
+    // Something of the world drawn over the UI after the cover still shows.
+    if (worldCover < 0 || (OverUiSlot() > static_cast<size_t>(worldCover) && OverUiHasContent())) return plan;
+    plan.covered = true;
+    firstCanvas_ = static_cast<size_t>(std::max(0, CoveringCanvas(ScreenRect{0, 0, static_cast<float>(W), static_cast<float>(H)})));
+    dry_ = true;
+    dryKey_ = 0xcbf29ce484222325ull;
+    const int size[2] = {W, H};
+    AddToKey(size, sizeof size);
+    for (size_t i = firstCanvas_; i < canvases_.size(); ++i) DrawCanvas(*canvases_[i], W, H);
+    dry_ = false;
+    plan.uiKey = dryKey_;
+    return plan;
+}
+
+void GlRenderer::Draw(Engine& engine, const FramePlan& plan) {
     drawCalls_ = 0;
+    uiQueued_ = {};
     const int W = engine.screenWidth();
     const int H = engine.screenHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_CULL_FACE);  // on only while meshes draw
 
-    text_->BeginFrame();
-    Classify(engine);
     // Outside every viewport the screen stays black.
     ClearScreen(W, H);
-    for (size_t i = 0; i < cameras_.size(); ++i)
-        DrawCamera(*cameras_[i], i, cameras_[i]->cullingMask & ~cameras_[i]->overUiMask, false);
-    bool overUiDrawn = false;
-    for (const Canvas* cv : canvases_) {
+    // Under opaque pictures nothing shows: the world is not drawn below one over every
+    // viewport, nor a canvas below one over the whole screen.
+    const size_t firstCanvas = plan.covered ? firstCanvas_ : 0;
+    if (!plan.covered)
+        for (size_t i = 0; i < cameras_.size(); ++i)
+            DrawCamera(*cameras_[i], i, cameras_[i]->cullingMask & ~cameras_[i]->overUiMask, false);
+    bool overUiDrawn = plan.covered;  // covered too, or the plan would not be
+    for (size_t c = firstCanvas; c < canvases_.size(); ++c) {
+        const Canvas* cv = canvases_[c];
         if (!overUiDrawn && cv->sortOrder >= Canvas::kOverlaySortOrder) {
             DrawOverUi();
             overUiDrawn = true;
@@ -333,17 +374,77 @@ void GlRenderer::Render(Engine& engine) {
     }
 }
 
-void GlRenderer::DrawOverUi() {
-    // Most frames have nothing shown on such a layer: then no pass and no clear.
+size_t GlRenderer::OverUiSlot() const {
+    size_t i = 0;
+    while (i < canvases_.size() && canvases_[i]->sortOrder < Canvas::kOverlaySortOrder) ++i;
+    return i;
+}
+
+bool GlRenderer::OverUiShows(const Camera& camera) const {
     const auto any = [](const auto& list, unsigned mask) {
         return std::any_of(list.begin(), list.end(), [mask](const auto* c) { return InMask(mask, c->gameObject().layer); });
     };
+    const unsigned mask = camera.cullingMask & camera.overUiMask;
+    return mask && (any(textMeshes_, mask) || any(spriteRenderers_, mask) || any(meshRenderers_, mask) || any(particles_, mask));
+}
+
+bool GlRenderer::OverUiHasContent() const {
+    return std::any_of(cameras_.begin(), cameras_.end(), [this](const Camera* c) { return OverUiShows(*c); });
+}
+
+int GlRenderer::CoveringCanvas(const ScreenRect& target) const {
+    const auto covers = [&target](const ScreenRect& r) {
+        return r.x <= target.x && r.y <= target.y && r.x + r.width >= target.x + target.width &&
+               r.y + r.height >= target.y + target.height;
+    };
+    for (size_t i = canvases_.size(); i-- > 0;) {
+        const Canvas& cv = *canvases_[i];
+        // Its scissor is the canvas's area, rounded to pixels.
+        const Canvas::Area a = cv.area();
+        const float x0 = std::round(a.x), y0 = std::round(a.y);
+        if (!covers(ScreenRect{x0, y0, std::round(a.x + a.width) - x0, std::round(a.y + a.height) - y0})) continue;
+        if (CoversRect(cv.gameObject(), HeldFaces(cv.gameObject().engine()), covers)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+template <class Covers>
+bool GlRenderer::CoversRect(const GameObject& o, const HeldFaces& held, const Covers& covers) const {
+    if (!o.activeSelf()) return false;
+    if (o.parent() && o.GetComponent<Canvas>()) return false;  // a nested canvas draws on its own
+    // A flat picture in one colour, fully opaque and whole: what lies under it cannot show.
+    if (const Image* image = o.GetComponent<Image>(); image && image->enabled && !image->sprite &&
+                                                      (image->fillAmount >= 1.0f || image->fillMethod == FillMethod::None) &&
+                                                      held.ColorOf(*image).w >= 1.0f && covers(image->screenRect()))
+        return true;
+    if (ScrollRect::ClipperOf(o)) return false;  // its content is cut to the view
+    for (const GameObject* child : o.children())
+        if (CoversRect(*child, held, covers)) return true;
+    return false;
+}
+
+void GlRenderer::AddToKey(const void* bytes, size_t size) {
+    // FNV-1a over 8 bytes at a time, fast enough for a frame's quads: two different frames
+    // share a key by a chance of about one in 2^64.
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    std::uint64_t h = dryKey_;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    dryKey_ = h;
+}
+
+void GlRenderer::DrawOverUi() {
+    // Most frames have nothing shown on such a layer: then no pass and no clear.
     bool depthCleared = false;
     for (size_t i = 0; i < cameras_.size(); ++i) {
+        if (!OverUiShows(*cameras_[i])) continue;
         const unsigned mask = cameras_[i]->cullingMask & cameras_[i]->overUiMask;
-        if (!mask || !(any(textMeshes_, mask) || any(spriteRenderers_, mask) || any(meshRenderers_, mask) ||
-                       any(particles_, mask)))
-            continue;
         if (!depthCleared) {
             // What lies under the UI hides nothing over it. The whole screen at once: a
             // software GL draws a quad for a scissored clear.
@@ -515,6 +616,16 @@ void GlRenderer::PushQuad(unsigned texture, bool roundDot, const glm::vec3 p[4],
 
 void GlRenderer::FlushQuads(const glm::mat4& viewProjection) {
     if (quadVertices_.empty()) {
+        batches_.clear();
+        return;
+    }
+    if (dry_) {
+        AddToKey(quadVertices_.data(), quadVertices_.size() * sizeof(QuadVertex));
+        for (const Batch& b : batches_) {
+            const unsigned fields[3] = {b.texture, b.roundDot ? 1u : 0u, static_cast<unsigned>(b.count)};
+            AddToKey(fields, sizeof fields);
+        }
+        quadVertices_.clear();
         batches_.clear();
         return;
     }

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,8 +38,19 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Draws one frame into the default framebuffer (the window's back buffer).
-    void Render(Engine& engine);
+    // What a frame would show, worked out without drawing it. When an opaque picture of a
+    // canvas covers the whole screen, nothing under it (the world, earlier canvases) is
+    // drawn, and the frame is the UI from there on alone: `uiKey` then sums up every
+    // quad and model that UI would draw, so two frames with one key look the same.
+    struct FramePlan {
+        bool covered = false;  // by that picture: the frame is all UI
+        std::uint64_t uiKey = 0;
+    };
+    FramePlan Plan(Engine& engine);
+    // Draws one frame into the default framebuffer (the window's back buffer); the plan
+    // must be this frame's, taken just before.
+    void Draw(Engine& engine, const FramePlan& plan);
+    void Render(Engine& engine) { Draw(engine, Plan(engine)); }
 
     TextRenderer& text() { return *text_; }
 
@@ -68,6 +80,12 @@ public:
 
     // What the last frame cost, for benchmarks and checks.
     int drawCalls() const { return drawCalls_; }
+    // The widgets, texts and models under widgets the last frame's UI queued: what lies
+    // wholly outside its scroll view (or the canvas) is left out.
+    struct UiQueued {
+        int images = 0, texts = 0, meshes = 0;
+    };
+    UiQueued uiQueued() const { return uiQueued_; }
     size_t gpuMeshCount() const { return meshes_.liveCount(); }
 
 private:
@@ -111,6 +129,14 @@ private:
     static void MeshState();
 
     void Classify(Engine& engine);
+    // The last canvas (index in canvases_) with an opaque flat picture over all of
+    // `target` (screen pixels), or -1; and where the over-UI pass falls among the canvases.
+    int CoveringCanvas(const ScreenRect& target) const;
+    template <class Covers>
+    bool CoversRect(const GameObject& object, const HeldFaces& held, const Covers& covers) const;
+    size_t OverUiSlot() const;
+    bool OverUiShows(const Camera& camera) const;
+    bool OverUiHasContent() const;
     void ClearScreen(int screenWidth, int screenHeight);
     // The camera's layers of `mask`; over the UI, over a depth of their own.
     void DrawCamera(const Camera& camera, size_t index, unsigned mask, bool overUi);
@@ -121,8 +147,12 @@ private:
     void QueueParticles(const ParticleSystem& system, const glm::vec3& right, const glm::vec3& up);
     void DrawCanvas(const Canvas& canvas, int screenWidth, int screenHeight);
     void QueueUiTree(const GameObject& object, float scale, bool isRoot);
+    // Narrows or widens the UI's scissor (GL's x, y, w, h).
+    void SetUiScissor(const glm::ivec4& scissor);
     void QueueImage(const Image& image);
     void QueueText(const Text& text, float scale);
+    // Whether a rectangle of screen pixels (origin top-left) lies wholly outside the scissor.
+    bool OutsideScissor(float x0, float y0, float x1, float y1) const;
     // Meshes under a widget: drawn in the UI pass at the widget (GlRendererUiMeshes.cpp).
     static bool UnderUi(const GameObject& object);
     void DrawUiMesh(const MeshRenderer& renderer);
@@ -181,11 +211,21 @@ private:
         bool depthCleared = false;  // meshes in this canvas test depth among themselves only
         int depthSlice = -1;        // which slice of the depth range the models drawn now use
         int drawCallsAfterMesh = -1;
+        // A widget left out since the last model: the next model still takes a nearer
+        // slice, as it did when that widget was drawn under the scissor.
+        bool skippedSinceMesh = false;
         HeldFaces held;  // the pressed buttons' faces, drawn darker
     };
     UiPass ui_;
 
     int drawCalls_ = 0;
+    UiQueued uiQueued_;
+    // The plan's pass over the UI: queues as drawing does, but sums up what it would draw
+    // into dryKey_ instead of calling GL.
+    bool dry_ = false;
+    std::uint64_t dryKey_ = 0;
+    void AddToKey(const void* bytes, size_t size);
+    size_t firstCanvas_ = 0;  // this frame's first canvas drawn, when covered
     long frame_ = 0;
 };
 

@@ -22,10 +22,12 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     const int sw = static_cast<int>(std::lround(a.width));
     const int sh = static_cast<int>(std::lround(a.height));
     if (sw <= 0 || sh <= 0) return;
-    glViewport(0, 0, W, H);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(sx, sy, sw, sh);
-    BlendedQuadState(false);
+    if (!dry_) {
+        glViewport(0, 0, W, H);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(sx, sy, sw, sh);
+        BlendedQuadState(false);
+    }
     // Pixels with the origin at the top-left, as the layout counts them.
     ui_.projection = glm::ortho(0.0f, static_cast<float>(W), static_cast<float>(H), 0.0f, -1.0f, 1.0f);
     ui_.scissor = glm::ivec4(sx, sy, sw, sh);
@@ -34,10 +36,11 @@ void GlRenderer::DrawCanvas(const Canvas& canvas, int W, int H) {
     ui_.depthCleared = false;
     ui_.depthSlice = -1;
     ui_.drawCallsAfterMesh = -1;
+    ui_.skippedSinceMesh = false;
     ui_.held = HeldFaces(canvas.gameObject().engine());
     QueueUiTree(canvas.gameObject(), a.scale, true);
     FlushQuads(ui_.projection);
-    glDepthMask(GL_TRUE);
+    if (!dry_) glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::QueueUiTree(const GameObject& o, float scale, bool isRoot) {
@@ -63,12 +66,25 @@ void GlRenderer::QueueUiTree(const GameObject& o, float scale, bool isRoot) {
     const int cx1 = std::min(x1, outer.x + outer.z), cy1 = std::min(y1, outer.y + outer.w);
     if (cx1 <= cx0 || cy1 <= cy0) return;  // nothing of it is on screen
     FlushQuads(ui_.projection);
-    ui_.scissor = glm::ivec4(cx0, cy0, cx1 - cx0, cy1 - cy0);
-    glScissor(ui_.scissor.x, ui_.scissor.y, ui_.scissor.z, ui_.scissor.w);
+    SetUiScissor(glm::ivec4(cx0, cy0, cx1 - cx0, cy1 - cy0));
     for (const GameObject* child : o.children()) QueueUiTree(*child, scale, false);
     FlushQuads(ui_.projection);
-    ui_.scissor = outer;
-    glScissor(outer.x, outer.y, outer.z, outer.w);
+    SetUiScissor(outer);
+}
+
+void GlRenderer::SetUiScissor(const glm::ivec4& scissor) {
+    ui_.scissor = scissor;
+    if (dry_) AddToKey(&scissor, sizeof scissor);
+    else glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+}
+
+bool GlRenderer::OutsideScissor(float x0, float y0, float x1, float y1) const {
+    // Only pixels inside the scissor can change, so an edge on its boundary leaves nothing
+    // to draw; the scissor counts rows from the bottom.
+    const glm::ivec4& s = ui_.scissor;
+    const float top = static_cast<float>(ui_.screenHeight - (s.y + s.w));
+    const float bottom = static_cast<float>(ui_.screenHeight - s.y);
+    return x1 <= static_cast<float>(s.x) || x0 >= static_cast<float>(s.x + s.z) || y1 <= top || y0 >= bottom;
 }
 
 void GlRenderer::QueueImage(const Image& image) {
@@ -91,6 +107,10 @@ void GlRenderer::QueueImage(const Image& image) {
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     const FillMethod method = fill >= 1.0f ? FillMethod::None : image.fillMethod;
     if (method != FillMethod::None && fill <= 0.0f) return;
+    if (OutsideScissor(r.x, r.y, r.x + r.width, r.y + r.height)) {
+        ui_.skippedSinceMesh = true;
+        return;
+    }
 
     const glm::vec4 color = ui_.held.ColorOf(image);
     // A point of the rectangle, as a vertex with the texture coordinate of that place.
@@ -140,15 +160,24 @@ void GlRenderer::QueueImage(const Image& image) {
         break;
     }
     }
+    ++uiQueued_.images;
 }
 
 void GlRenderer::QueueText(const Text& text, float scale) {
     if (text.text.empty() || text.color.w <= 0.0f) return;
     const ScreenRect r = text.screenRect();
+    // Glyphs may overflow the text's rectangle, so each is tested on its own.
+    bool queued = false;
     for (const GlyphQuad& q : text_->Layout(text.text, TextStyle::Of(text, scale), r.x, r.y, r.width, r.height)) {
+        if (OutsideScissor(std::min(q.x0, q.x1), std::min(q.y0, q.y1), std::max(q.x0, q.x1), std::max(q.y0, q.y1))) {
+            ui_.skippedSinceMesh = true;
+            continue;
+        }
         const glm::vec3 p[4] = {{q.x0, q.y0, 0}, {q.x1, q.y0, 0}, {q.x1, q.y1, 0}, {q.x0, q.y1, 0}};
         PushQuad(q.texture, false, p, glm::vec2(q.u0, q.v0), glm::vec2(q.u1, q.v1), text.color);
+        queued = true;
     }
+    if (queued) ++uiQueued_.texts;
 }
 
 }  // namespace engine

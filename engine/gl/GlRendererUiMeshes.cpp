@@ -15,6 +15,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -67,7 +69,38 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
     // Widgets queued so far lie under the model.
     FlushQuads(ui_.projection);
 
-    if (ui_.drawCallsAfterMesh != drawCalls_) ++ui_.depthSlice;  // widgets came in between
+    const ScreenRect r = host->screenRect();
+    const float k = host->canvasScale();
+    // Canvas units to pixels: y turns downward as the screen counts it.
+    const glm::mat4 toPixels = glm::translate(glm::mat4(1.0f), glm::vec3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f)) *
+                               glm::scale(glm::mat4(1.0f), glm::vec3(k, -k, k));
+    // A model whose bounding sphere lies wholly outside the scissor (a car of the list
+    // scrolled away) is not drawn.
+    const glm::mat4 toScreen = toPixels * local;
+    const glm::vec3 centre = glm::vec3(toScreen * glm::vec4(m->centre, 1.0f));
+    const float stretch = std::max({glm::length(glm::vec3(toScreen[0])), glm::length(glm::vec3(toScreen[1])),
+                                    glm::length(glm::vec3(toScreen[2]))});
+    const float reach = m->radius * stretch;
+    const bool outside = OutsideScissor(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
+    const Material* mat = renderer.material.get();
+    const glm::vec4 tint = mat ? mat->color : glm::vec4(1.0f);
+    const glm::vec2 lighting = LightingFor(mat, renderer.gameObject().layer);
+    if (dry_) {
+        if (outside) return;
+        const void* mesh = renderer.mesh.get();
+        const int gpu[2] = {static_cast<int>(m->vao), m->indexCount};
+        AddToKey(&mesh, sizeof mesh);
+        AddToKey(gpu, sizeof gpu);
+        AddToKey(&toScreen, sizeof toScreen);
+        AddToKey(&tint, sizeof tint);
+        AddToKey(&lighting, sizeof lighting);
+        return;
+    }
+
+    // A model left out still takes its slice, so the ones drawn get the depths they would
+    // get with it: their pixels stay the same to the last one.
+    if (ui_.drawCallsAfterMesh != drawCalls_ || ui_.skippedSinceMesh) ++ui_.depthSlice;  // widgets came in between
+    ui_.skippedSinceMesh = false;
     if (!ui_.depthCleared || ui_.depthSlice >= kDepthSlices) {
         // The world's depth (or the used-up slices) means nothing here. The whole screen's
         // depth is cleared: every camera has drawn and canvases before this one are done,
@@ -79,21 +112,18 @@ void GlRenderer::DrawUiMesh(const MeshRenderer& renderer) {
         ui_.depthCleared = true;
         ui_.depthSlice = 0;
     }
+    if (outside) {
+        ui_.drawCallsAfterMesh = drawCalls_;
+        return;
+    }
+    ++uiQueued_.meshes;
     const double sliceFar = 1.0 - static_cast<double>(ui_.depthSlice) / kDepthSlices;
     glDepthRange(sliceFar - 1.0 / kDepthSlices, sliceFar);
 
-    const ScreenRect r = host->screenRect();
-    const float k = host->canvasScale();
-    // Canvas units to pixels: y turns downward as the screen counts it.
-    const glm::mat4 toPixels = glm::translate(glm::mat4(1.0f), glm::vec3(r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f)) *
-                               glm::scale(glm::mat4(1.0f), glm::vec3(k, -k, k));
     const glm::mat4 projection = glm::orthoLH_NO(0.0f, static_cast<float>(ui_.screenWidth),
                                                  static_cast<float>(ui_.screenHeight), 0.0f, -kUiDepthRange, kUiDepthRange);
     const glm::mat4 mvp = projection * toPixels * local;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(local)));
-    const Material* mat = renderer.material.get();
-    const glm::vec4 tint = mat ? mat->color : glm::vec4(1.0f);
-    const glm::vec2 lighting = LightingFor(mat, renderer.gameObject().layer);
 
     DrawSingleMesh(*m, mvp, normalMatrix, tint, lighting);
     ui_.drawCallsAfterMesh = drawCalls_;

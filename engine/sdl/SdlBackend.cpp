@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace engine {
 
@@ -193,7 +194,33 @@ void SdlBackend::PollEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) HandleEvent(engine, e);
 }
 
+namespace {
+
+// Input answers on screen in this very frame (a finger dragging the list, at the pace it
+// moves), and a window shown again needs its picture. The pointer passing over does not.
+bool WantsRedraw(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION: return e.motion.state != 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_TEXTINPUT:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return true;
+    case SDL_WINDOWEVENT:
+        return e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+               e.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
+    if (WantsRedraw(e)) redrawWanted_ = true;
     Input& input = engine.input();
     // Window coordinates to drawable pixels (they differ on high-density screens).
     int ww = 1, wh = 1;
@@ -292,12 +319,30 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
 void SdlBackend::Render(Engine& engine) {
     FinishWarmUp();
     SDL_GL_MakeCurrent(window_, context_);
-    renderer_->Render(engine);
+    const GlRenderer::FramePlan plan = renderer_->Plan(engine);
+    drawn_ = DrawNow(engine, plan);
+    if (!drawn_) return;
+    renderer_->Draw(engine, plan);
+    shown_ = plan;
+    shownAt_ = Clock::now();
+    ++framesShown_;
+}
+
+bool SdlBackend::DrawNow(const Engine& engine, const GlRenderer::FramePlan& plan) {
+    const bool wanted = std::exchange(redrawWanted_, false);
+    if (wanted || !plan.covered || !shown_.covered || engine.endOfFrameWaiting()) return true;
+    if (plan.uiKey == shown_.uiKey) return false;  // nothing on screen moved
+    if (engine.targetFrameRate <= 0) return true;  // unpaced: every change as it comes
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kMovingMenuFrameRate));
+    // Half a game frame early still counts: the pacing wakes a little late or early.
+    const auto slack = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(0.5 / std::max(engine.targetFrameRate, kMovingMenuFrameRate)));
+    return Clock::now() - shownAt_ >= period - slack;
 }
 
 float SdlBackend::EndFrame(Engine& engine) {
     FinishWarmUp();
-    SDL_GL_SwapWindow(window_);
+    if (drawn_) SDL_GL_SwapWindow(window_);
     if (engine.targetFrameRate > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / engine.targetFrameRate));

@@ -54,8 +54,12 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void PollEvents(Engine& engine) override;
+    // Draws the frame when it shows something new. A screen that is all UI (a menu over
+    // the whole window) is drawn only when it changed, and then at most
+    // kMovingMenuFrameRate times a second while the game is paced; input, a capture, a
+    // window shown again or resized draw at once. The world is drawn every frame.
     void Render(Engine& engine) override;
-    // Shows the frame, waits to hold engine.targetFrameRate, returns the real frame time.
+    // Shows the frame (if drawn), waits to hold engine.targetFrameRate, returns the real frame time.
     float EndFrame(Engine& engine) override;
     bool headless() const override { return false; }
     // The first of SDL's preferred locales, "language-COUNTRY" or "language".
@@ -75,6 +79,11 @@ public:
         return *renderer_;
     }
     SDL_Window* window() const { return window_; }
+    // Frames drawn and shown so far: a still menu adds none.
+    long framesShown() const { return framesShown_; }
+    // A menu's turning coin and preview and its gliding list look smooth at this rate, and
+    // the game still steps at its own.
+    static constexpr int kMovingMenuFrameRate = 20;
     // A frame longer than this (a stall, a dragged window) counts as this long.
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
 
@@ -82,6 +91,7 @@ private:
     // Takes the context back from the warm-up, if one runs (or ran).
     void FinishWarmUp();
     void HandleEvent(Engine& engine, const SDL_Event& e);
+    bool DrawNow(const Engine& engine, const GlRenderer::FramePlan& plan);
     void UpdateScreen(Engine& engine);
     void SetPaused(Engine& engine, bool paused);
     int FingerSlot(std::int64_t sdlFinger, bool allocate);
@@ -105,6 +115,13 @@ private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastFrameEnd_;
     Clock::time_point nextDeadline_;
+    // What is on screen: the last frame drawn, when it was, and whether something since
+    // (input, the window uncovered) wants the next one drawn whatever it shows.
+    bool drawn_ = false;
+    bool redrawWanted_ = true;
+    GlRenderer::FramePlan shown_;
+    Clock::time_point shownAt_;
+    long framesShown_ = 0;
 };
 
 }  // namespace engine

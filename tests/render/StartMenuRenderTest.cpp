@@ -32,6 +32,14 @@ protected:
         if (menu().MyCar_Button_List.empty()) menu().FirstSetting();
     }
     Game_Start_Menu& menu() { return *scene().startMenu; }
+    // The menu at level 12 with nothing over it, drawn.
+    void OpenAtLevel12() {
+        Data::fishLevel = 12;
+        menu().Game_Start_Menu_SetActive(false, 12);
+        scene().boastMenu->ColseBtn_OnClick();
+        scene().ui->IntroPanel_OnClick();
+        Frames(2);
+    }
     engine::ScreenRect Slot(int level) { return menu().MyCar_Button_List[static_cast<size_t>(level)]->screenRect(); }
     // A point on the slot's top edge, where the selection's frame runs.
     static Rgb TopEdge(const engine::ImageData& img, const engine::ScreenRect& r) {
@@ -66,11 +74,7 @@ TEST_F(StartMenuRenderTest, OpenAtLevel12ShowsThePreviewCarAndTheListModels) {
 // The selected car's slot is framed; a slot under a finger darkens, and on release the
 // frame moves to it.
 TEST_F(StartMenuRenderTest, TheSelectedSlotIsFramedAndAPressedSlotDarkens) {
-    Data::fishLevel = 12;
-    menu().Game_Start_Menu_SetActive(false, 12);
-    scene().boastMenu->ColseBtn_OnClick();
-    scene().ui->IntroPanel_OnClick();
-    Frames(2);
+    OpenAtLevel12();
     const Rgb frame{242, 51, 26};
     engine::ImageData img = Capture("start_menu_selected_12");
     EXPECT_TRUE(render_test::Near(TopEdge(img, Slot(12)), frame, 12));
@@ -89,6 +93,52 @@ TEST_F(StartMenuRenderTest, TheSelectedSlotIsFramedAndAPressedSlotDarkens) {
     EXPECT_EQ(menu().nowSettedLevelNum, 11);
     EXPECT_TRUE(render_test::Near(TopEdge(img, Slot(11)), frame, 12));
     EXPECT_FALSE(render_test::Near(TopEdge(img, Slot(12)), frame, 60));
+}
+
+// Models shown under a slot: the car, its wheels, the lock.
+int ModelsUnder(const engine::GameObject& o) {
+    if (!o.activeSelf()) return 0;
+    int n = 0;
+    if (const auto* mesh = o.GetComponent<engine::MeshRenderer>(); mesh && mesh->enabled && mesh->mesh) ++n;
+    for (const engine::GameObject* child : o.children()) n += ModelsUnder(*child);
+    return n;
+}
+
+// Of the list's 90 cars only the slots inside the list's view are queued; a slot cut by
+// the view's edge is still drawn, its inner part as before.
+TEST_F(StartMenuRenderTest, OnlySlotsInsideTheListAreQueuedAndACutSlotStillDraws) {
+    OpenAtLevel12();
+    engine::GlRenderer& renderer = backend_->renderer();
+    menu().ScrollView->SetActive(false);
+    Capture("start_menu_without_list");
+    const engine::GlRenderer::UiQueued without = renderer.uiQueued();
+    menu().ScrollView->SetActive(true);
+    engine::ImageData img = Capture("start_menu_list_queued");
+    const engine::GlRenderer::UiQueued with = renderer.uiQueued();
+
+    const engine::ScreenRect view = menu().ScrollViewScroller->screenRect();
+    int touching = 0, wellInside = 0, all = 0, cut = -1;
+    for (size_t i = 0; i < menu().MyCar_Button_List.size(); ++i) {
+        const engine::ScreenRect r = Slot(static_cast<int>(i));
+        const int models = ModelsUnder(menu().MyCar_Button_List[i]->gameObject());
+        all += models;
+        if (r.x < view.x + view.width && r.x + r.width > view.x) touching += models;
+        if (r.x >= view.x && r.x + r.width <= view.x + view.width) wellInside += models;
+        if (cut < 0 && r.x < view.x && r.x + r.width > view.x + 30.0f) cut = static_cast<int>(i);
+    }
+    ASSERT_GT(all, 3 * touching) << "the list is wider than its view";
+    const int listModels = with.meshes - without.meshes;
+    EXPECT_LE(listModels, touching);
+    EXPECT_GE(listModels, wellInside);
+    EXPECT_LT(with.images - without.images, static_cast<int>(menu().MyCar_Button_List.size()))
+        << "the slots' backgrounds out of view are left out too";
+
+    // The slot cut by the view's left edge shows its background inside the view (top right, clear of its label and car).
+    ASSERT_GE(cut, 0);
+    const engine::ScreenRect r = Slot(cut);
+    const Rgb inside = PixelAt(img, static_cast<int>(r.x + r.width - 14.0f), static_cast<int>(r.y + 14.0f));
+    EXPECT_TRUE(render_test::Near(inside, render_test::ToRgb(glm::vec4(menu().MyCar_BackImg_List[static_cast<size_t>(cut)]->color)), 8))
+        << inside.r << " " << inside.g << " " << inside.b;
 }
 
 }  // namespace
