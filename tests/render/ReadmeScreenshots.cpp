@@ -105,6 +105,14 @@ protected:
         for (int i = 0; i < frames && !pred(); ++i) Frames(1);
         ASSERT_TRUE(pred());
     }
+    // Drives `level` to its goal and waits on its result screen, settled.
+    void WinToResult(int level) {
+        StartMenu();
+        Drive(level, 60);
+        DistanceNext(MainCamera::goal_Target_Z_Distance);
+        Until([&] { return scene().resultMenu->ActiveStateGet(); }, 600);
+        Frames(30);
+    }
 
     std::string dir_;
     Shape shape_ = kPhone;
@@ -146,11 +154,7 @@ TEST_F(ReadmeScreenshots, Crash) {
 // A success: the result, the coin award and the new car's popup at the start menu.
 TEST_F(ReadmeScreenshots, SuccessCoinsAndNewCar) {
     OPEN_OR_SKIP(kPhone, 0);
-    StartMenu();
-    Drive(0, 60);
-    DistanceNext(MainCamera::goal_Target_Z_Distance);
-    Until([&] { return scene().resultMenu->ActiveStateGet(); }, 600);
-    Frames(30);
+    WinToResult(0);
     Shot("result");
     for (engine::GameObject* o : {scene().resultMenu->Success_Btn_Object})
         for (engine::GameObject* b : o->children())
@@ -226,11 +230,7 @@ TEST_F(ReadmeScreenshots, ContinueOfferInKorean) {
 // A success in Russian: the result with its translated video button.
 TEST_F(ReadmeScreenshots, ResultInRussian) {
     OPEN_OR_SKIP(kPhone, 5, engine::SystemLanguage::Russian);
-    StartMenu();
-    Drive(5, 60);
-    DistanceNext(MainCamera::goal_Target_Z_Distance);
-    Until([&] { return scene().resultMenu->ActiveStateGet(); }, 600);
-    Frames(30);
+    WinToResult(5);
     Shot("result_ru");
 }
 
